@@ -1,0 +1,197 @@
+#include "base/strict_json.h"
+
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace tovima::base {
+namespace {
+
+using nlohmann::json;
+
+// Builds the tree from SAX events. `open_` holds the containers being filled, innermost
+// last; a container's vector only grows after its open child has closed, so the pointers
+// stay valid.
+class TreeBuilder final : public nlohmann::json_sax<json> {
+ public:
+  bool null() override {
+    place().kind = JsonValue::Kind::Null;
+    return true;
+  }
+  bool boolean(bool value) override {
+    JsonValue& v = place();
+    v.kind = JsonValue::Kind::Boolean;
+    v.boolean = value;
+    return true;
+  }
+  bool number_integer(number_integer_t value) override {
+    JsonValue& v = place();
+    v.kind = JsonValue::Kind::Integer;
+    v.integer = value;
+    return true;
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    JsonValue& v = place();
+    v.kind = JsonValue::Kind::Unsigned;
+    v.unsigned_integer = value;
+    return true;
+  }
+  bool number_float(number_float_t, const string_t&) override {
+    place().kind = JsonValue::Kind::Float;
+    return true;
+  }
+  bool string(string_t& value) override {
+    JsonValue& v = place();
+    v.kind = JsonValue::Kind::String;
+    v.text = std::move(value);
+    return true;
+  }
+  bool binary(binary_t&) override {
+    error_ = "binary values are not JSON";
+    return false;
+  }
+  bool start_object(std::size_t) override { return open(JsonValue::Kind::Object); }
+  bool key(string_t& name) override {
+    open_.back()->members.push_back(JsonMember{std::move(name), JsonValue{}});
+    return true;
+  }
+  bool end_object() override {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override { return open(JsonValue::Kind::Array); }
+  bool end_array() override {
+    open_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    error_ = ex.what();
+    return false;
+  }
+
+  JsonValue take_root() { return std::move(root_); }
+  const std::string& error() const { return error_; }
+
+ private:
+  // Where the value that is arriving goes: the root, the next array element, or the
+  // member whose key came just before.
+  JsonValue& place() {
+    if (open_.empty()) return root_;
+    JsonValue& parent = *open_.back();
+    if (parent.kind == JsonValue::Kind::Array) return parent.elements.emplace_back();
+    return parent.members.back().value;
+  }
+
+  bool open(JsonValue::Kind kind) {
+    if (open_.size() >= max_json_depth) {
+      error_ = "nested deeper than 127 levels";
+      return false;
+    }
+    JsonValue& v = place();
+    v.kind = kind;
+    open_.push_back(&v);
+    return true;
+  }
+
+  JsonValue root_;
+  std::vector<JsonValue*> open_;
+  std::string error_;
+};
+
+Decoded<JsonValue> convert(const json& value, std::size_t depth) {
+  JsonValue out;
+  switch (value.type()) {
+    case json::value_t::null:
+      return out;
+    case json::value_t::boolean:
+      out.kind = JsonValue::Kind::Boolean;
+      out.boolean = value.get<bool>();
+      return out;
+    case json::value_t::number_integer:
+      // A value built in code holds small positive numbers as signed; keep the kinds as
+      // the parser would have given them.
+      if (value.get<std::int64_t>() >= 0) {
+        out.kind = JsonValue::Kind::Unsigned;
+        out.unsigned_integer = static_cast<std::uint64_t>(value.get<std::int64_t>());
+      } else {
+        out.kind = JsonValue::Kind::Integer;
+        out.integer = value.get<std::int64_t>();
+      }
+      return out;
+    case json::value_t::number_unsigned:
+      out.kind = JsonValue::Kind::Unsigned;
+      out.unsigned_integer = value.get<std::uint64_t>();
+      return out;
+    case json::value_t::number_float:
+      out.kind = JsonValue::Kind::Float;
+      return out;
+    case json::value_t::string:
+      out.kind = JsonValue::Kind::String;
+      out.text = value.get_ref<const std::string&>();
+      return out;
+    case json::value_t::array:
+    case json::value_t::object:
+      break;
+    case json::value_t::binary:
+    case json::value_t::discarded:
+      return DecodeError{"not a JSON value"};
+  }
+  if (depth >= max_json_depth) return DecodeError{"nested deeper than 127 levels"};
+  if (value.is_array()) {
+    out.kind = JsonValue::Kind::Array;
+    out.elements.reserve(value.size());
+    for (const json& element : value) {
+      Decoded<JsonValue> converted = convert(element, depth + 1);
+      if (auto* error = std::get_if<DecodeError>(&converted)) return std::move(*error);
+      out.elements.push_back(std::move(std::get<JsonValue>(converted)));
+    }
+    return out;
+  }
+  out.kind = JsonValue::Kind::Object;
+  out.members.reserve(value.size());
+  for (const auto& [name, member] : value.items()) {
+    Decoded<JsonValue> converted = convert(member, depth + 1);
+    if (auto* error = std::get_if<DecodeError>(&converted)) return std::move(*error);
+    out.members.push_back(JsonMember{name, std::move(std::get<JsonValue>(converted))});
+  }
+  return out;
+}
+
+}  // namespace
+
+Decoded<JsonValue> parse_strict_json(std::string_view text) {
+  // nlohmann-json skips a leading byte-order mark; RFC 8259 text must not carry one.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") return DecodeError{"the text starts with a byte-order mark"};
+  TreeBuilder builder;
+  const bool ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json,
+                                  /*strict=*/true, /*ignore_comments=*/false);
+  if (!ok) return DecodeError{builder.error().empty() ? "invalid JSON" : builder.error()};
+  return builder.take_root();
+}
+
+Decoded<JsonValue> json_value_from(const json& value) { return convert(value, 0); }
+
+std::optional<std::uint64_t> json_unsigned(const JsonValue& value) {
+  if (value.kind == JsonValue::Kind::Unsigned) return value.unsigned_integer;
+  // "-0" is an integer literal with a minus sign but not a negative number.
+  if (value.kind == JsonValue::Kind::Integer && value.integer >= 0) {
+    return static_cast<std::uint64_t>(value.integer);
+  }
+  return std::nullopt;
+}
+
+std::string_view json_kind_name(JsonValue::Kind kind) {
+  switch (kind) {
+    case JsonValue::Kind::Null: return "null";
+    case JsonValue::Kind::Boolean: return "a boolean";
+    case JsonValue::Kind::Integer: return "a negative integer";
+    case JsonValue::Kind::Unsigned: return "an integer";
+    case JsonValue::Kind::Float: return "a number with a fraction or exponent";
+    case JsonValue::Kind::String: return "a string";
+    case JsonValue::Kind::Array: return "an array";
+    case JsonValue::Kind::Object: return "an object";
+  }
+  return "a value";
+}
+
+}  // namespace tovima::base
