@@ -1,0 +1,45 @@
+# Third-party code, all from Debian packages.
+
+# Header-only libraries: the Windows build must never see /usr/include, so both builds
+# read them through a staging folder that links to just those headers.
+set(TOVIMA_HEADER_STAGE "${CMAKE_BINARY_DIR}/header-stage")
+file(MAKE_DIRECTORY "${TOVIMA_HEADER_STAGE}")
+foreach(header IN ITEMS nlohmann asio asio.hpp)
+  if(EXISTS "/usr/include/${header}" AND NOT EXISTS "${TOVIMA_HEADER_STAGE}/${header}")
+    file(CREATE_LINK "/usr/include/${header}" "${TOVIMA_HEADER_STAGE}/${header}" SYMBOLIC)
+  endif()
+endforeach()
+if(NOT EXISTS "${TOVIMA_HEADER_STAGE}/nlohmann/json.hpp")
+  message(FATAL_ERROR "nlohmann-json is missing: run scripts/setup")
+endif()
+
+add_library(tovima_json INTERFACE)
+target_include_directories(tovima_json SYSTEM INTERFACE "${TOVIMA_HEADER_STAGE}")
+target_compile_definitions(tovima_json INTERFACE JSON_USE_IMPLICIT_CONVERSIONS=0)
+
+add_library(tovima_asio INTERFACE)
+target_include_directories(tovima_asio SYSTEM INTERFACE "${TOVIMA_HEADER_STAGE}")
+target_compile_definitions(tovima_asio INTERFACE ASIO_STANDALONE)
+if(WIN32)
+  target_link_libraries(tovima_asio INTERFACE ws2_32 mswsock)
+endif()
+
+# zlib: static on Windows, or the program would need a zlib1.dll that Windows lacks
+# (Wine ships one, so only a check of the imports would notice).
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+add_library(tovima_zlib INTERFACE)
+target_link_libraries(tovima_zlib INTERFACE ZLIB::ZLIB)
+
+# GoogleTest: the system's build natively, compiled from Debian's sources for Windows.
+function(tovima_provide_gtest)
+  if(WIN32)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+    # googletest 1.12 defines the GTest:: aliases itself.
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+endfunction()

@@ -1,0 +1,20 @@
+// Arbitrary bytes as "index.bin": the decoder must never crash, hang or allocate without
+// bound, and whatever it accepts must encode back to a file that decodes to the same lists.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "index/index_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tovima::index;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  auto decoded = decode_index(bytes);
+  if (auto* file = std::get_if<IndexFile>(&decoded)) {
+    auto again = decode_index(encode_index(file->sources, file->saved_at));
+    auto* second = std::get_if<IndexFile>(&again);
+    if (!second || second->sources != file->sources || second->saved_at != file->saved_at) std::abort();
+  }
+  return 0;
+}

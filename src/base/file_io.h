@@ -1,0 +1,27 @@
+// Whole-file reads and the replace-through-a-sibling write every saved file goes through.
+//
+// A file is never written in place: the new content goes to a sibling whose extension is
+// "tmp", which is renamed over the target only after the whole write succeeded, so a crash
+// or a full disk leaves the previous file as it was. Safe from any thread.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tovima::base {
+
+// The whole file, or nothing when it is missing or unreadable.
+std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// The temporary sibling through which `target` is replaced: the extension of the file
+// name replaced by "tmp" ("index.bin" -> "index.tmp"), or ".tmp" added when there is none.
+std::filesystem::path tmp_path(const std::filesystem::path& target);
+
+// Writes `bytes` to tmp_path(target), then renames it over `target`. Returns false (and
+// leaves `target` untouched) when either step fails; a stale sibling is simply overwritten
+// next time.
+bool replace_file(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace tovima::base

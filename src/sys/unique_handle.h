@@ -1,0 +1,121 @@
+// Owners for Windows handles: one move-only template with a close function and an invalid
+// value, and one alias per handle family. Windows build only.
+#pragma once
+
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <utility>
+
+namespace tovima::sys {
+
+template <typename Traits>
+class UniqueHandle {
+ public:
+  using Value = typename Traits::Value;
+
+  UniqueHandle() noexcept = default;
+  explicit UniqueHandle(Value value) noexcept : value_(value) {}
+  UniqueHandle(const UniqueHandle&) = delete;
+  UniqueHandle& operator=(const UniqueHandle&) = delete;
+  UniqueHandle(UniqueHandle&& other) noexcept : value_(other.release()) {}
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  ~UniqueHandle() { reset(); }
+
+  Value get() const noexcept { return value_; }
+  explicit operator bool() const noexcept { return value_ != Traits::invalid(); }
+
+  Value release() noexcept { return std::exchange(value_, Traits::invalid()); }
+
+  void reset(Value value = Traits::invalid()) noexcept {
+    const Value old = std::exchange(value_, value);
+    if (old != Traits::invalid()) Traits::close(old);
+  }
+
+  // Frees the current value, then hands out its address for an API that writes a new one.
+  Value* put() noexcept {
+    reset();
+    return &value_;
+  }
+
+ private:
+  Value value_ = Traits::invalid();
+};
+
+struct KernelHandleTraits {
+  using Value = HANDLE;
+  static Value invalid() noexcept { return nullptr; }
+  static void close(Value v) noexcept { ::CloseHandle(v); }
+};
+// CreateFile and FindFirstFile report failure as INVALID_HANDLE_VALUE, not null.
+struct FileHandleTraits {
+  using Value = HANDLE;
+  static Value invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void close(Value v) noexcept { ::CloseHandle(v); }
+};
+struct FindHandleTraits {
+  using Value = HANDLE;
+  static Value invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void close(Value v) noexcept { ::FindClose(v); }
+};
+struct HkeyTraits {
+  using Value = HKEY;
+  static Value invalid() noexcept { return nullptr; }
+  static void close(Value v) noexcept { ::RegCloseKey(v); }
+};
+struct HiconTraits {
+  using Value = HICON;
+  static Value invalid() noexcept { return nullptr; }
+  static void close(Value v) noexcept { ::DestroyIcon(v); }
+};
+template <typename Object>
+struct GdiObjectTraits {
+  using Value = Object;
+  static Value invalid() noexcept { return nullptr; }
+  static void close(Value v) noexcept { ::DeleteObject(v); }
+};
+// A memory device context from CreateCompatibleDC.
+struct MemoryDcTraits {
+  using Value = HDC;
+  static Value invalid() noexcept { return nullptr; }
+  static void close(Value v) noexcept { ::DeleteDC(v); }
+};
+template <typename T>
+struct CoTaskMemTraits {
+  using Value = T*;
+  static Value invalid() noexcept { return nullptr; }
+  static void close(Value v) noexcept { ::CoTaskMemFree(v); }
+};
+
+using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
+using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
+using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
+using UniqueHkey = UniqueHandle<HkeyTraits>;
+using UniqueHicon = UniqueHandle<HiconTraits>;
+using UniqueHbitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
+template <typename T>
+using UniqueCoTaskMem = UniqueHandle<CoTaskMemTraits<T>>;
+
+// A screen device context from GetDC, released to the window it came from.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  ~WindowDc() {
+    if (dc_) ::ReleaseDC(window_, dc_);
+  }
+  HDC get() const noexcept { return dc_; }
+  explicit operator bool() const noexcept { return dc_ != nullptr; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+}  // namespace tovima::sys
