@@ -162,6 +162,9 @@ Decoded<JsonValue> convert(const json& value, std::size_t depth) {
 Decoded<JsonValue> parse_strict_json(std::string_view text) {
   // nlohmann-json skips a leading byte-order mark; RFC 8259 text must not carry one.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") return DecodeError{"the text starts with a byte-order mark"};
+  // nlohmann-json's lexer takes a NUL byte for the end of the input, which would let
+  // anything after one pass as trailing nothing. JSON has no place for a raw NUL at all.
+  if (text.find('\0') != std::string_view::npos) return DecodeError{"the text holds a NUL byte"};
   TreeBuilder builder;
   const bool ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json,
                                   /*strict=*/true, /*ignore_comments=*/false);
