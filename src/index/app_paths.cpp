@@ -1,0 +1,124 @@
+#include "index/app_paths.h"
+
+#include <utility>
+
+#include "base/utf8.h"
+#include "index/scan_rules.h"
+#include "search/unicode.h"
+
+namespace tovima::index {
+namespace {
+
+constexpr std::string_view exe_suffix = ".exe";
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool ends_with_exe(std::string_view text) {
+  if (text.size() < exe_suffix.size()) return false;
+  std::string_view tail = text.substr(text.size() - exe_suffix.size());
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (ascii_lower(tail[i]) != exe_suffix[i]) return false;
+  }
+  return true;
+}
+
+std::string trim_white_space(std::string_view text) {
+  std::u32string chars = base::utf8_to_chars(text);
+  std::size_t begin = 0;
+  std::size_t end = chars.size();
+  while (begin < end && search::is_white_space(chars[begin])) ++begin;
+  while (end > begin && search::is_white_space(chars[end - 1])) --end;
+  return base::chars_to_utf8(std::u32string_view(chars).substr(begin, end - begin));
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// The program's folder: the path without its last component, keeping the root of
+// "C:\tool.exe" as "C:\".
+std::string parent_folder(std::string_view path) {
+  std::size_t slash = path.find_last_of("\\/");
+  if (slash == std::string_view::npos) {
+    bool has_drive = path.size() > 2 && path[1] == ':';
+    return has_drive ? std::string(path.substr(0, 2)) : std::string();
+  }
+  std::size_t end = slash;
+  while (end > 0 && is_separator(path[end - 1])) --end;
+  bool drive_root = end == 2 && path[1] == ':';
+  if (end == 0 || drive_root) return std::string(path.substr(0, end + 1));
+  return std::string(path.substr(0, end));
+}
+
+}  // namespace
+
+std::vector<AppPathsLocation> app_paths_locations() {
+  constexpr std::string_view native_key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
+  constexpr std::string_view wow_key =
+      "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths";
+  std::vector<AppPathsLocation> locations;
+  for (RegistryHive hive : {RegistryHive::LocalMachine, RegistryHive::CurrentUser}) {
+    locations.push_back({hive, std::string(native_key)});
+    locations.push_back({hive, std::string(wow_key)});
+  }
+  return locations;
+}
+
+bool is_program_key_name(std::string_view key_name) {
+  return key_name.size() > 3 && ends_with_exe(key_name);
+}
+
+std::string program_stem(std::string_view key_name) {
+  std::string_view stem = key_name;
+  for (int i = 0; i < 2 && ends_with_exe(stem); ++i) {
+    stem.remove_suffix(exe_suffix.size());
+  }
+  return std::string(stem);
+}
+
+std::string program_display_name(std::string_view stem) {
+  std::string name;
+  std::size_t start = 0;
+  while (start <= stem.size()) {
+    std::size_t end = stem.find_first_of("_-.", start);
+    if (end == std::string_view::npos) end = stem.size();
+    std::u32string piece = base::utf8_to_chars(stem.substr(start, end - start));
+    start = end + 1;
+    if (piece.empty()) continue;
+    if (!name.empty()) name += ' ';
+    for (char32_t c : search::to_upper_full(piece[0])) base::append_utf8(name, c);
+    name += base::chars_to_utf8(std::u32string_view(piece).substr(1));
+  }
+  return name;
+}
+
+std::string clean_registry_path(std::string_view value) {
+  std::string trimmed = trim_white_space(value);
+  std::string_view path = trimmed;
+  while (!path.empty() && path.front() == '"') path.remove_prefix(1);
+  while (!path.empty() && path.back() == '"') path.remove_suffix(1);
+  return expand_env_vars(path);
+}
+
+std::optional<Entry> app_paths_entry(const AppPathsKey& key, const FileExists& file_exists) {
+  if (!is_program_key_name(key.name) || !key.program) return std::nullopt;
+  std::string path = clean_registry_path(*key.program);
+  if (path.empty() || is_excluded_path(path) || !file_exists(path)) return std::nullopt;
+
+  std::string stem = program_stem(key.name);
+  std::string name = program_display_name(stem);
+  if (is_junk_name(name)) return std::nullopt;
+
+  // An explicit "Path" wins even when it is empty: the program asked for it.
+  std::string work_dir = key.working_dir ? clean_registry_path(*key.working_dir) : parent_folder(path);
+
+  Entry entry;
+  entry.id = item_id(path + "|");
+  entry.name = std::move(name);
+  entry.subtitle = path;
+  entry.kind = ItemKind::App;
+  entry.launch = FileLaunch{std::move(path), std::string(), std::move(work_dir)};
+  entry.aliases.push_back(std::move(stem));
+  entry.source = SourceKind::AppPaths;
+  return entry;
+}
+
+}  // namespace tovima::index

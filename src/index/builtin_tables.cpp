@@ -1,0 +1,115 @@
+#include "index/builtin_tables.h"
+
+#include <utility>
+
+#include "base/messages.h"
+#include "index/scan_rules.h"
+
+namespace tovima::index {
+namespace {
+
+constexpr std::string_view default_windows_folder = "C:\\Windows";
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::string join_path(std::string_view folder, std::string_view relative) {
+  std::string joined(folder);
+  if (!joined.empty() && !is_separator(joined.back())) joined += '\\';
+  joined += relative;
+  return joined;
+}
+
+bool condition_holds(const BuiltinRow& row, std::uint32_t build) {
+  switch (row.condition) {
+    case BuildCondition::Always: return true;
+    case BuildCondition::FromBuild: return build >= row.build;
+    case BuildCondition::UpToBuild: return build <= row.build;
+  }
+  return false;
+}
+
+// "ms-settings:display" is a URI; "C:..." would be a drive, hence a scheme of two or more.
+bool is_uri(std::string_view target) {
+  std::size_t colon = target.find(':');
+  return colon != std::string_view::npos && colon >= 2;
+}
+
+// Console files have no program of their own: the shell opens them with mmc.
+bool is_console_file(std::string_view path) {
+  std::size_t slash = path.find_last_of("\\/");
+  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::size_t dot = file.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  std::string_view extension = file.substr(dot + 1);
+  if (extension.size() != 3) return false;
+  constexpr std::string_view msc = "msc";
+  for (std::size_t i = 0; i < msc.size(); ++i) {
+    char c = extension[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != msc[i]) return false;
+  }
+  return true;
+}
+
+std::optional<Launch> row_launch(const BuiltinRow& row, const BuiltinSystem& system) {
+  if (is_uri(row.target)) return ShellLaunch{std::string(row.target)};
+  for (const std::string* folder : {&system.system32_folder, &system.windows_folder}) {
+    std::string path = join_path(*folder, row.target);
+    if (!system.file_exists || !system.file_exists(path)) continue;
+    if (is_console_file(path)) return ShellLaunch{std::move(path)};
+    return FileLaunch{std::move(path), std::string(row.args), system.system32_folder};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+BuiltinSystem builtin_system(std::optional<std::string> system_root, std::uint32_t build,
+                             FileExists file_exists) {
+  BuiltinSystem system;
+  system.windows_folder = system_root ? std::move(*system_root) : std::string(default_windows_folder);
+  system.system32_folder = join_path(system.windows_folder, "System32");
+  system.build = build;
+  system.file_exists = std::move(file_exists);
+  return system;
+}
+
+std::optional<Entry> builtin_entry(const BuiltinRow& row, std::string_view prefix,
+                                   std::string_view subtitle, SourceKind source,
+                                   base::Language language, const BuiltinSystem& system) {
+  if (!condition_holds(row, system.build)) return std::nullopt;
+  std::optional<Launch> launch = row_launch(row, system);
+  if (!launch) return std::nullopt;
+
+  bool portuguese = base::ui_language(language) == base::Language::PtBr;
+  Entry entry;
+  // The key is the stored target, not the resolved path, so the id survives a move of the
+  // Windows folder and is the same in both languages.
+  std::string key = std::string(prefix) + ":" + std::string(row.target);
+  if (!row.args.empty()) key += "|" + std::string(row.args);
+  entry.id = item_id(key);
+  entry.name = std::string(portuguese ? row.name_pt : row.name_en);
+  entry.subtitle = std::string(subtitle);
+  entry.kind = ItemKind::System;
+  entry.launch = std::move(*launch);
+  entry.aliases.reserve(row.aliases.size() + 1);
+  entry.aliases.emplace_back(portuguese ? row.name_en : row.name_pt);
+  for (std::string_view alias : row.aliases) entry.aliases.emplace_back(alias);
+  entry.source = source;
+  return entry;
+}
+
+std::vector<Entry> builtin_entries(const std::vector<BuiltinRow>& table, std::string_view prefix,
+                                   std::string_view subtitle, SourceKind source,
+                                   base::Language language, const BuiltinSystem& system) {
+  std::vector<Entry> entries;
+  entries.reserve(table.size());
+  for (const BuiltinRow& row : table) {
+    if (std::optional<Entry> entry = builtin_entry(row, prefix, subtitle, source, language, system)) {
+      entries.push_back(std::move(*entry));
+    }
+  }
+  return entries;
+}
+
+}  // namespace tovima::index
