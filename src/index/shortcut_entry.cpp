@@ -1,0 +1,119 @@
+#include "index/shortcut_entry.h"
+
+#include "base/utf8.h"
+#include "search/unicode.h"
+
+namespace tovima::index {
+namespace {
+
+std::string trimmed(std::string_view text) {
+  std::u32string chars = base::utf8_to_chars(text);
+  std::size_t begin = 0;
+  std::size_t end = chars.size();
+  while (begin < end && search::is_white_space(chars[begin])) ++begin;
+  while (end > begin && search::is_white_space(chars[end - 1])) --end;
+  return base::chars_to_utf8(std::u32string_view(chars).substr(begin, end - begin));
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string parent_folder(std::string_view path) {
+  while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash == std::string_view::npos) return {};
+  std::string_view parent = path.substr(0, slash);
+  const char separator = path[slash];
+  while (!parent.empty() && is_separator(parent.back())) parent.remove_suffix(1);
+  // A root keeps its separator: "C:" alone would mean the drive's current folder.
+  if (parent.empty() || (parent.size() == 2 && parent[1] == ':')) {
+    return std::string(parent) + separator;
+  }
+  return std::string(parent);
+}
+
+std::optional<Entry> shortcut_entry(std::string_view name, const ShortcutFields& fields,
+                                    const EnvLookup& env, const PathProbe& exists) {
+  const std::string target = expand_env_vars(trimmed(fields.target), env);
+  if (target.empty()) return std::nullopt;
+  const std::string arguments = expand_env_vars(trimmed(fields.arguments), env);
+  std::string work_dir = expand_env_vars(trimmed(fields.work_dir), env);
+  const std::string description = trimmed(fields.description);
+  if (is_excluded_path(target)) return std::nullopt;
+  if (!exists(target)) return std::nullopt;
+  if (work_dir.empty()) work_dir = parent_folder(target);
+
+  Entry entry;
+  entry.id = item_id(target + "|" + arguments);
+  entry.name = std::string(name);
+  entry.subtitle = target;
+  entry.kind = ItemKind::App;
+  // The stem lets "code" find "Visual Studio Code" even when the name says otherwise, so
+  // it is kept even when it repeats the name.
+  if (std::string stem = file_stem(target); !stem.empty()) entry.aliases.push_back(std::move(stem));
+  if (!description.empty() && !equals_ignoring_ascii_case(description, name)) {
+    entry.aliases.push_back(description);
+  }
+  entry.launch = FileLaunch{target, arguments, std::move(work_dir)};
+  entry.source = SourceKind::StartMenu;
+  return entry;
+}
+
+std::optional<std::string> internet_shortcut_address(std::string_view contents) {
+  std::size_t pos = 0;
+  while (pos <= contents.size()) {
+    std::size_t end = contents.find('\n', pos);
+    if (end == std::string_view::npos) end = contents.size();
+    std::string_view line = contents.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.substr(0, 4) == "URL=") {
+      std::string address = trimmed(line.substr(4));
+      if (address.empty()) return std::nullopt;
+      return address;
+    }
+    pos = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<Entry> internet_shortcut_entry(std::string_view path, const FileReader& read) {
+  const std::string name = file_display_name(path);
+  if (name.empty() || is_junk_name(name)) return std::nullopt;
+  const std::optional<std::string> contents = read(path);
+  if (!contents || !base::is_valid_utf8(*contents)) return std::nullopt;
+  std::optional<std::string> address = internet_shortcut_address(*contents);
+  if (!address) return std::nullopt;
+
+  Entry entry;
+  entry.id = item_id(*address);
+  entry.name = name;
+  entry.subtitle = std::move(*address);
+  entry.kind = ItemKind::App;
+  // The shell opens the ".url" file itself, which honours everything else it says.
+  entry.launch = ShellLaunch{std::string(path)};
+  entry.source = SourceKind::StartMenu;
+  return entry;
+}
+
+std::optional<std::string> listing_extension(std::string_view file_name) {
+  if (file_name == "..") return std::nullopt;
+  const std::size_t dot = file_name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  std::string extension(file_name.substr(dot + 1));
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension;
+}
+
+}  // namespace tovima::index
