@@ -1,6 +1,7 @@
 #include "base/settings.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -11,6 +12,10 @@
 #include "support/temp_dir.h"
 
 namespace tovima::base {
+
+// Failures show the record as its compact JSON.
+void PrintTo(const Settings& settings, std::ostream* out) { *out << settings_json(settings); }
+
 namespace {
 
 // The sixteen lines that the default record saves as, without a final newline.

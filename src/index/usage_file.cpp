@@ -1,0 +1,215 @@
+#include "index/usage_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/clock.h"
+#include "base/data_dir.h"
+#include "base/file_io.h"
+#include "base/strict_json.h"
+#include "search/fold.h"
+
+namespace tovima::index {
+namespace {
+
+using base::JsonMember;
+using base::JsonValue;
+using Kind = JsonValue::Kind;
+
+constexpr std::uint32_t max_count = std::numeric_limits<std::uint32_t>::max();
+
+std::optional<std::uint32_t> read_count(const JsonValue& value) {
+  const std::optional<std::uint64_t> number = base::json_unsigned(value);
+  if (!number || *number > max_count) return std::nullopt;
+  return static_cast<std::uint32_t>(*number);
+}
+
+// {"count": n, "last": t} with both keys required and neither repeated, other keys
+// skipped; or [n, t].
+std::optional<ItemStat> read_item(const JsonValue& value) {
+  std::optional<std::uint32_t> count;
+  std::optional<std::uint64_t> last;
+  if (value.is(Kind::Array)) {
+    if (value.elements.size() != 2) return std::nullopt;
+    count = read_count(value.elements[0]);
+    last = base::json_unsigned(value.elements[1]);
+  } else if (value.is(Kind::Object)) {
+    bool seen_count = false;
+    bool seen_last = false;
+    for (const JsonMember& member : value.members) {
+      if (member.key == "count") {
+        if (seen_count) return std::nullopt;
+        seen_count = true;
+        if (!(count = read_count(member.value))) return std::nullopt;
+      } else if (member.key == "last") {
+        if (seen_last) return std::nullopt;
+        seen_last = true;
+        if (!(last = base::json_unsigned(member.value))) return std::nullopt;
+      }
+    }
+  }
+  if (!count || !last) return std::nullopt;
+  return ItemStat{*count, *last};
+}
+
+// Identifier -> stat; a repeated identifier keeps its later value.
+bool read_items(const JsonValue& value, std::unordered_map<std::string, ItemStat>& out) {
+  if (!value.is(Kind::Object)) return false;
+  for (const JsonMember& member : value.members) {
+    const std::optional<ItemStat> stat = read_item(member.value);
+    if (!stat) return false;
+    out.insert_or_assign(member.key, *stat);
+  }
+  return true;
+}
+
+bool read_query_counts(const JsonValue& value, QueryCounts& out) {
+  if (!value.is(Kind::Object)) return false;
+  for (const JsonMember& member : value.members) {
+    const std::optional<std::uint32_t> count = read_count(member.value);
+    if (!count) return false;
+    out.insert_or_assign(member.key, *count);
+  }
+  return true;
+}
+
+// Query -> counts; a repeated query keeps its later map as a whole.
+bool read_queries(const JsonValue& value, std::unordered_map<std::string, QueryCounts>& out) {
+  if (!value.is(Kind::Object)) return false;
+  for (const JsonMember& member : value.members) {
+    QueryCounts counts;
+    if (!read_query_counts(member.value, counts)) return false;
+    out.insert_or_assign(member.key, std::move(counts));
+  }
+  return true;
+}
+
+std::optional<Usage> decode_usage(const JsonValue& root) {
+  const JsonValue* items = nullptr;
+  const JsonValue* queries = nullptr;
+  if (root.is(Kind::Array)) {
+    if (root.elements.size() != 2) return std::nullopt;
+    items = &root.elements[0];
+    queries = &root.elements[1];
+  } else if (root.is(Kind::Object)) {
+    for (const JsonMember& member : root.members) {
+      const JsonValue** slot = member.key == "items" ? &items : member.key == "queries" ? &queries : nullptr;
+      if (slot == nullptr) continue;
+      if (*slot != nullptr) return std::nullopt;
+      *slot = &member.value;
+    }
+  }
+  if (items == nullptr || queries == nullptr) return std::nullopt;
+  Usage usage;
+  if (!read_items(*items, usage.items) || !read_queries(*queries, usage.queries)) return std::nullopt;
+  return usage;
+}
+
+// Keeps the kept_usage_queries queries with the highest totals. The stable sort over the
+// map's own order decides among equal totals, so which of those go is arbitrary.
+void trim_queries(std::unordered_map<std::string, QueryCounts>& queries) {
+  using Entry = std::pair<std::unordered_map<std::string, QueryCounts>::iterator, std::uint32_t>;
+  std::vector<Entry> totals;
+  totals.reserve(queries.size());
+  for (auto it = queries.begin(); it != queries.end(); ++it) {
+    std::uint32_t total = 0;
+    for (const auto& [id, count] : it->second) total += count;  // wraps, as a 32-bit sum
+    totals.emplace_back(it, total);
+  }
+  std::stable_sort(totals.begin(), totals.end(),
+                   [](const Entry& a, const Entry& b) { return a.second < b.second; });
+  const std::size_t remove = totals.size() - kept_usage_queries;
+  for (std::size_t i = 0; i < remove; ++i) queries.erase(totals[i].first);
+}
+
+std::filesystem::path usage_path() { return base::data_dir() / "usage.json"; }
+
+}  // namespace
+
+Usage load_usage() { return load_usage_from(usage_path()); }
+
+Usage load_usage_from(const std::filesystem::path& file) {
+  const std::optional<std::string> bytes = base::read_file(file);
+  if (!bytes) return Usage{};
+  std::optional<Usage> usage = usage_from_text(*bytes);
+  return usage ? std::move(*usage) : Usage{};
+}
+
+std::optional<Usage> usage_from_text(std::string_view text) {
+  const base::Decoded<JsonValue> parsed = base::parse_strict_json(text);
+  if (const JsonValue* root = std::get_if<JsonValue>(&parsed)) return decode_usage(*root);
+  return std::nullopt;
+}
+
+std::string usage_json(const Usage& usage) {
+  nlohmann::ordered_json items = nlohmann::ordered_json::object();
+  for (const auto& [id, stat] : usage.items) {
+    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+    entry["count"] = stat.count;
+    entry["last"] = stat.last;
+    items[id] = std::move(entry);
+  }
+  nlohmann::ordered_json queries = nlohmann::ordered_json::object();
+  for (const auto& [query, counts] : usage.queries) {
+    nlohmann::ordered_json per_item = nlohmann::ordered_json::object();
+    for (const auto& [id, count] : counts) per_item[id] = count;
+    queries[query] = std::move(per_item);
+  }
+  nlohmann::ordered_json document = nlohmann::ordered_json::object();
+  document["items"] = std::move(items);
+  document["queries"] = std::move(queries);
+  // Identifiers come from file names and are valid UTF-8; `replace` only keeps a stray
+  // invalid byte from turning a write into an exception.
+  return document.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void write_usage(const Usage& usage) { write_usage_to(usage_path(), usage); }
+
+void write_usage_to(const std::filesystem::path& file, const Usage& usage) {
+  // A failure keeps the previous file; the next write tries again.
+  (void)base::replace_file(file, usage_json(usage));
+}
+
+void count_launch(Usage& usage, std::string_view item_id, std::string_view last_query, std::uint64_t now_seconds) {
+  ItemStat& stat = usage.items[std::string(item_id)];
+  if (stat.count < max_count) ++stat.count;
+  stat.last = now_seconds;
+
+  std::string query = search::chars_to_string(search::normalize_text(last_query));
+  if (query.empty()) return;
+  std::uint32_t& count = usage.queries[std::move(query)][std::string(item_id)];
+  if (count < max_count) ++count;
+  if (usage.queries.size() > max_usage_queries) trim_queries(usage.queries);
+}
+
+void record_launch(Usage& usage, std::string_view item_id, std::string_view last_query) {
+  record_launch_to(usage_path(), usage, item_id, last_query);
+}
+
+void record_launch_to(const std::filesystem::path& file, Usage& usage, std::string_view item_id,
+                      std::string_view last_query) {
+  count_launch(usage, item_id, last_query, base::unix_seconds_now());
+  write_usage_to(file, usage);
+}
+
+void prune_usage(Usage& usage, const std::unordered_set<std::string>& known_ids) {
+  const auto unknown = [&](const auto& entry) { return known_ids.find(entry.first) == known_ids.end(); };
+  std::erase_if(usage.items, unknown);
+  for (auto& [query, counts] : usage.queries) std::erase_if(counts, unknown);
+  std::erase_if(usage.queries, [](const auto& entry) { return entry.second.empty(); });
+}
+
+void clear_usage(Usage& usage) { clear_usage_to(usage_path(), usage); }
+
+void clear_usage_to(const std::filesystem::path& file, Usage& usage) {
+  usage.items.clear();
+  usage.queries.clear();
+  write_usage_to(file, usage);
+}
+
+}  // namespace tovima::index
