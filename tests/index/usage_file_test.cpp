@@ -219,8 +219,11 @@ TEST(CountLaunch, TheNewQuerySurvivesTheCutWhenOthersAreLower) {
   int zeros = 0;
   for (int i = 0; i < 400; ++i) {
     const std::string key = "q" + std::to_string(i);
-    if (i >= 150) EXPECT_TRUE(usage.queries.contains(key)) << key;
-    if (i < 150 && usage.queries.contains(key)) ++zeros;
+    if (i >= 150) {
+      EXPECT_TRUE(usage.queries.contains(key)) << key;
+    } else if (usage.queries.contains(key)) {
+      ++zeros;
+    }
   }
   EXPECT_EQ(zeros, 49);
 }
