@@ -1,0 +1,72 @@
+#include "search/learned.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace tovima::search {
+namespace {
+
+// Launched after exactly this query: 70 + 25 per launch, counting up to six (95..220).
+constexpr std::int32_t exact_query_base = 70;
+constexpr std::int32_t exact_query_step = 25;
+constexpr std::uint32_t exact_query_cap = 6;
+// Launched after a shorter query that this one extends: 22 + 8 per launch up to five
+// (30..62), always below the exact boost so visiting order never matters.
+constexpr std::int32_t prefix_query_base = 22;
+constexpr std::int32_t prefix_query_step = 8;
+constexpr std::uint32_t prefix_query_cap = 5;
+// A one-letter query says too little to carry over to longer ones.
+constexpr std::size_t prefix_query_min_bytes = 2;
+
+constexpr double usage_weight = 22.0;
+constexpr double seconds_per_day = 86'400.0;
+constexpr double half_life_days = 45.0;
+
+}  // namespace
+
+BoostTable build_boost_table(const index::Usage& usage, std::string_view query) {
+  BoostTable boost;
+  if (usage.queries.empty()) return boost;
+  if (auto exact = usage.queries.find(std::string(query)); exact != usage.queries.end()) {
+    for (const auto& [id, n] : exact->second) {
+      boost[id] = exact_query_base +
+                  exact_query_step * static_cast<std::int32_t>(std::min(n, exact_query_cap));
+    }
+  }
+  for (const auto& [stored, counts] : usage.queries) {
+    if (stored.size() < prefix_query_min_bytes || stored == query || !query.starts_with(stored)) {
+      continue;
+    }
+    for (const auto& [id, n] : counts) {
+      const std::int32_t b =
+          prefix_query_base +
+          prefix_query_step * static_cast<std::int32_t>(std::min(n, prefix_query_cap));
+      auto [it, inserted] = boost.try_emplace(id, b);
+      if (!inserted) it->second = std::max(it->second, b);
+    }
+  }
+  return boost;
+}
+
+std::int32_t usage_term(const index::ItemStat& stat, std::int64_t now) {
+  double decay = 1.0;
+  if (now >= 0) {
+    const auto now_u = static_cast<std::uint64_t>(now);
+    const std::uint64_t age = stat.last < now_u ? now_u - stat.last : 0;
+    decay = std::exp2(-(static_cast<double>(age) / seconds_per_day) / half_life_days);
+  }
+  const double term =
+      std::round(std::log(static_cast<double>(stat.count) + 1.0) * usage_weight * decay);
+  if (std::isnan(term)) return 0;
+  if (term >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  if (term <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  return static_cast<std::int32_t>(term);
+}
+
+}  // namespace tovima::search

@@ -1,0 +1,82 @@
+#include "search/match.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tovima::search {
+namespace {
+
+// Scoring constants; every one is in 32-bit units of "how good a match looks".
+constexpr std::int64_t first_at_start_bonus = 21;  // the query starts where the text starts
+constexpr std::int64_t word_start_bonus = 15;      // a matched letter begins a word
+constexpr std::int64_t plain_letter_bonus = 1;     // any other matched letter
+constexpr std::int64_t run_base_bonus = 6;         // consecutive letters: 6 + 4 per run step
+constexpr std::int64_t run_step_bonus = 4;
+constexpr std::int64_t run_step_cap = 4;           // runs stop growing after four pairs
+constexpr std::int64_t gap_cost_per_char = 2;      // skipped letters between two matches
+constexpr std::int64_t gap_cost_cap = 14;
+constexpr std::int64_t lead_cost_per_char = 2;     // letters skipped before the first match
+constexpr std::int64_t lead_cost_cap = 20;
+constexpr std::int64_t prefix_bonus = 30;          // the text begins with the query
+constexpr std::int64_t exact_bonus = 40;           // ... and is nothing but the query
+constexpr std::int64_t length_cost_divisor = 6;    // longer texts rank a little lower
+
+std::int32_t saturate(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+std::optional<std::int32_t> match_score(const PreparedView& text, std::u32string_view query,
+                                        std::vector<std::uint32_t>& pos) {
+  const std::size_t m = query.size();
+  const std::size_t n = text.size();
+  if (m == 0 || m > n) return std::nullopt;
+  const char32_t* chars = text.chars.data();
+
+  // Forward scan: where the last query character is first reachable.
+  std::size_t next = 0;
+  std::size_t k = 0;
+  for (std::size_t t = 0; t < n; ++t) {
+    if (chars[t] == query[next] && ++next == m) {
+      k = t;
+      break;
+    }
+  }
+  if (next < m) return std::nullopt;
+
+  // Backward fill from k.
+  pos.resize(m);
+  std::size_t r = m;
+  for (std::size_t t = k + 1; t-- > 0 && r > 0;) {
+    if (chars[t] == query[r - 1]) pos[--r] = static_cast<std::uint32_t>(t);
+  }
+
+  const auto& ws = text.word_starts;
+  const std::int64_t p0 = pos[0];
+  std::int64_t score = p0 == 0 ? first_at_start_bonus
+                               : (ws[p0] ? word_start_bonus : plain_letter_bonus);
+  std::int64_t run = 0;
+  for (std::size_t l = 1; l < m; ++l) {
+    const std::int64_t prev = pos[l - 1];
+    const std::int64_t cur = pos[l];
+    score += ws[cur] ? word_start_bonus : plain_letter_bonus;
+    if (cur == prev + 1) {
+      ++run;
+      score += run_base_bonus + run_step_bonus * std::min(run, run_step_cap);
+    } else {
+      run = 0;
+      score -= std::min(gap_cost_per_char * (cur - prev - 1), gap_cost_cap);
+    }
+  }
+  score -= std::min(lead_cost_per_char * p0, lead_cost_cap);
+  if (p0 == 0 && pos[m - 1] == m - 1) {
+    score += prefix_bonus;
+    if (m == n) score += exact_bonus;
+  }
+  score -= static_cast<std::int64_t>(n) / length_cost_divisor;
+  return saturate(score);
+}
+
+}  // namespace tovima::search

@@ -1,0 +1,30 @@
+// The matching rule of the search: the folded query as an in-order subsequence of one
+// prepared text, scored by where its letters fall.
+//
+// Design: one forward scan finds the earliest place where the whole query can end (k);
+// a backward fill from k then puts every earlier query letter at the rightmost place
+// before its successor, which keeps the matched letters close together without any
+// search over alternatives. Both passes are linear in the text, so a keystroke costs one
+// pass over the catalogue. Example: "npd" in "notepad" ends at k = 6 ('d'), the fill puts
+// 'p' at 4 and 'n' at 0.
+//
+// Pure; safe from any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "search/prepared.h"
+
+namespace tovima::search {
+
+// The score of `query` (folded characters, not empty) against `text`, or nothing when the
+// query is not a subsequence of the text. On a match, `pos` holds the matched indices into
+// the text (ascending, one per query character); it is scratch space otherwise and is
+// reused from call to call so the scan allocates nothing per item.
+std::optional<std::int32_t> match_score(const PreparedView& text, std::u32string_view query,
+                                        std::vector<std::uint32_t>& pos);
+
+}  // namespace tovima::search

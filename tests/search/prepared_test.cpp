@@ -1,0 +1,114 @@
+#include "search/prepared.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tovima::search {
+namespace {
+
+// The characters of a prepared text that start a word, as folded text.
+std::u32string starts_of(const PreparedText& p) {
+  std::u32string out;
+  for (std::size_t i = 0; i < p.chars.size(); ++i) {
+    if (p.word_starts[i]) out.push_back(p.chars[i]);
+  }
+  return out;
+}
+
+struct PrepareCase {
+  const char* name;
+  std::string text;
+  std::u32string chars;
+  std::vector<std::uint32_t> positions;
+  std::u32string starts;
+};
+
+TEST(PrepareText, Table) {
+  const PrepareCase cases[] = {
+      {"empty", "", U"", {}, U""},
+      {"punctuation only", "---", U"", {}, U""},
+      {"dropped characters skipped in positions", "Foo-Bar", U"foobar", {0, 1, 2, 4, 5, 6}, U"fb"},
+      {"start after a dropped character", "a+b", U"ab", {0, 2}, U"ab"},
+      {"dotted separator", "A.B", U"ab", {0, 2}, U"ab"},
+      {"spaces", "Visual Studio Code", U"visualstudiocode",
+       {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17}, U"vsc"},
+      {"lower to upper", "OneDrive", U"onedrive", {0, 1, 2, 3, 4, 5, 6, 7}, U"od"},
+      {"letter to digit, not digit to digit", "win32", U"win32", {0, 1, 2, 3, 4}, U"w3"},
+      {"digit then punctuation then letter", "7-Zip", U"7zip", {0, 2, 3, 4}, U"7z"},
+      {"upper after upper", "PDFViewer", U"pdfviewer", {0, 1, 2, 3, 4, 5, 6, 7, 8}, U"p"},
+      {"positions count characters, not bytes", "Ação Ótima", U"acaootima",
+       {0, 1, 2, 3, 5, 6, 7, 8, 9}, U"ao"},
+      {"first char of a longer lower case", "İstanbul", U"istanbul", {0, 1, 2, 3, 4, 5, 6, 7},
+       U"i"},
+      {"accented upper after lower starts a word", "olÁ", U"ola", {0, 1, 2}, U"oa"},
+      {"leading punctuation", "(x86)", U"x86", {1, 2, 3}, U"x8"},
+      {"combining mark is not alphanumeric", "e\u0301x", U"ex", {0, 2}, U"ex"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const PreparedText p = prepare_text(row.text);
+    EXPECT_EQ(p.chars, row.chars);
+    EXPECT_EQ(p.positions, row.positions);
+    ASSERT_EQ(p.word_starts.size(), p.chars.size());
+    EXPECT_EQ(starts_of(p), row.starts);
+  }
+}
+
+index::Entry entry_named(std::string name, std::vector<std::string> aliases = {}) {
+  index::Entry e;
+  e.id = "id-" + name;
+  e.name = std::move(name);
+  e.aliases = std::move(aliases);
+  return e;
+}
+
+void expect_same(const PreparedView& view, const PreparedText& text) {
+  EXPECT_EQ(std::u32string(view.chars.begin(), view.chars.end()), text.chars);
+  EXPECT_EQ(std::vector<std::uint32_t>(view.positions.begin(), view.positions.end()),
+            text.positions);
+  EXPECT_EQ(std::vector<std::uint8_t>(view.word_starts.begin(), view.word_starts.end()),
+            text.word_starts);
+}
+
+TEST(PrepareSearchItems, KeepsEntriesAndPreparesEveryNameAndAlias) {
+  const std::vector<index::Entry> entries = {
+      entry_named("Gerenciador de Tarefas", {"Task Manager", "taskmgr"}),
+      entry_named("---", {"Dash"}),
+      entry_named("Notepad"),
+      entry_named(""),
+  };
+  const Catalog catalog = prepare_search_items(entries);
+
+  EXPECT_EQ(catalog.entries, entries);
+  ASSERT_EQ(catalog.prepared.size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(entries[i].name);
+    expect_same(catalog.name_of(i), prepare_text(entries[i].name));
+    ASSERT_EQ(catalog.alias_count(i), entries[i].aliases.size());
+    for (std::size_t k = 0; k < entries[i].aliases.size(); ++k) {
+      expect_same(catalog.alias_of(i, k), prepare_text(entries[i].aliases[k]));
+    }
+  }
+  EXPECT_EQ(catalog.name_of(1).size(), 0u);  // found only through its alias
+}
+
+TEST(PrepareSearchItems, CopiedCatalogStandsAlone) {
+  Catalog copy;
+  {
+    const Catalog original = prepare_search_items({entry_named("Paint", {"mspaint"})});
+    copy = original;
+  }
+  expect_same(copy.name_of(0), prepare_text("Paint"));
+  expect_same(copy.alias_of(0, 0), prepare_text("mspaint"));
+}
+
+TEST(PrepareSearchItems, EmptyListGivesEmptyCatalog) {
+  const Catalog catalog = prepare_search_items({});
+  EXPECT_EQ(catalog.size(), 0u);
+  EXPECT_TRUE(catalog.prepared.empty());
+}
+
+}  // namespace
+}  // namespace tovima::search
