@@ -1,0 +1,35 @@
+// The Applications folder enumeration against the shell of the machine the tests run on.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "index/store_apps.h"
+#include "sys/com.h"
+
+namespace tovima::index {
+namespace {
+
+// Each check runs on a thread of its own, whose COM state no other test has touched.
+void on_fresh_thread(const std::function<void()>& check) { std::thread(check).join(); }
+
+// Wine's Applications folder lists no packaged apps, so there the Store list is empty.
+TEST(AppsFolderWinTest, PackagedFlagFollowsTheApplicationId) {
+  on_fresh_thread([] {
+    sys::ComApartment apartment;
+    ASSERT_TRUE(apartment.ok());
+    for (const AppsFolderItem& item : enumerate_apps_folder()) {
+      SCOPED_TRACE(item.parsing_name);
+      EXPECT_EQ(item.packaged, item.parsing_name.find('!') != std::string::npos);
+    }
+  });
+}
+
+TEST(AppsFolderWinTest, GivesNothingOutsideAnApartment) {
+  on_fresh_thread([] { EXPECT_TRUE(enumerate_apps_folder().empty()); });
+}
+
+}  // namespace
+}  // namespace tovima::index
