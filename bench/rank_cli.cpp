@@ -1,0 +1,171 @@
+// rank_cli: ranks a catalogue file for one query, to look at scores and timings by hand.
+//
+//   rank_cli --catalog FILE --query TEXT [--limit N] [--usage FILE] [--now SECONDS] [--repeat K]
+//
+// FILE is UTF-8 text, one entry per line: identifier, tab, name, then a tab before each
+// alias; empty lines are ignored and entries keep file order. --usage reads a "usage.json"
+// (empty statistics when it is absent or invalid), --now fixes the clock in seconds since
+// 1970, --repeat runs the search K times and reports the median time on standard error.
+// Each hit prints as: score, tab, identifier, tab, name, tab, matched positions joined by
+// commas (nothing after the last tab when an alias matched).
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "index/usage_file.h"
+#include "search/ranking.h"
+
+namespace {
+
+using tovima::index::Entry;
+
+struct Options {
+  std::string catalog;
+  std::string query;
+  bool has_query = false;
+  std::size_t limit = 8;
+  std::optional<std::string> usage;
+  std::optional<std::int64_t> now;
+  std::size_t repeat = 0;
+};
+
+const char* const usage_line =
+    "usage: rank_cli --catalog FILE --query TEXT [--limit N] [--usage FILE] [--now SECONDS] "
+    "[--repeat K]";
+
+int fail(const std::string& message) {
+  std::cerr << "rank_cli: " << message << "\n" << usage_line << "\n";
+  return 2;
+}
+
+template <typename Int>
+std::optional<Int> parse_int(std::string_view text) {
+  Int value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Fills `out` from the arguments; returns an error text on failure.
+std::optional<std::string> parse_options(int argc, char** argv, Options& out) {
+  bool has_catalog = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if (i + 1 >= argc) return "missing value after " + std::string(flag);
+    const std::string_view value = argv[++i];
+    if (flag == "--catalog") {
+      out.catalog = value;
+      has_catalog = true;
+    } else if (flag == "--query") {
+      out.query = value;
+      out.has_query = true;
+    } else if (flag == "--limit") {
+      const auto n = parse_int<std::size_t>(value);
+      if (!n || *n == 0) return "--limit needs a whole number of at least 1";
+      out.limit = *n;
+    } else if (flag == "--usage") {
+      out.usage = value;
+    } else if (flag == "--now") {
+      out.now = parse_int<std::int64_t>(value);
+      if (!out.now) return "--now needs whole seconds since 1970";
+    } else if (flag == "--repeat") {
+      const auto n = parse_int<std::size_t>(value);
+      if (!n || *n == 0) return "--repeat needs a whole number of at least 1";
+      out.repeat = *n;
+    } else {
+      return "unknown argument " + std::string(flag);
+    }
+  }
+  if (!has_catalog) return std::string("--catalog is required");
+  if (!out.has_query) return std::string("--query is required");
+  return std::nullopt;
+}
+
+std::vector<std::string_view> split(std::string_view line, char sep) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const auto at = line.find(sep);
+    parts.push_back(line.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    line.remove_prefix(at + 1);
+  }
+}
+
+// Reads the catalogue file; returns an error text on failure.
+std::optional<std::string> read_catalog(const std::string& path, std::vector<Entry>& entries) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "cannot open " + path;
+  std::ostringstream buffer;
+  buffer << file.rdbuf();
+  const std::string text = buffer.str();
+  std::size_t line_number = 0;
+  for (std::string_view line : split(text, '\n')) {
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const auto fields = split(line, '\t');
+    if (fields.size() < 2) {
+      return path + ":" + std::to_string(line_number) + ": expected identifier, tab, name";
+    }
+    Entry entry;
+    entry.id = fields[0];
+    entry.name = fields[1];
+    for (std::size_t k = 2; k < fields.size(); ++k) entry.aliases.emplace_back(fields[k]);
+    entries.push_back(std::move(entry));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (auto error = parse_options(argc, argv, options)) return fail(*error);
+
+  std::vector<Entry> entries;
+  if (auto error = read_catalog(options.catalog, entries)) return fail(*error);
+  const tovima::index::Usage usage =
+      options.usage ? tovima::index::load_usage_from(*options.usage) : tovima::index::Usage{};
+  const std::int64_t now = options.now.value_or(tovima::search::clock_seconds());
+
+  const tovima::search::Catalog catalog = tovima::search::prepare_search_items(std::move(entries));
+  auto hits = tovima::search::search_catalog(catalog, options.query, options.limit, usage, now);
+
+  if (options.repeat > 0) {
+    std::vector<double> micros;
+    micros.reserve(options.repeat);
+    for (std::size_t r = 0; r < options.repeat; ++r) {
+      const auto start = std::chrono::steady_clock::now();
+      hits = tovima::search::search_catalog(catalog, options.query, options.limit, usage, now);
+      const auto took = std::chrono::steady_clock::now() - start;
+      micros.push_back(std::chrono::duration<double, std::micro>(took).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    const std::size_t mid = micros.size() / 2;
+    const double median =
+        micros.size() % 2 ? micros[mid] : (micros[mid - 1] + micros[mid]) / 2.0;
+    std::fprintf(stderr, "median search time: %.2f us over %zu runs, %zu entries\n", median,
+                 micros.size(), catalog.size());
+  }
+
+  std::string out;
+  for (const auto& hit : hits) {
+    const Entry& entry = catalog.entries[hit.index];
+    out += std::to_string(hit.score) + '\t' + entry.id + '\t' + entry.name + '\t';
+    for (std::size_t k = 0; k < hit.matches.size(); ++k) {
+      if (k > 0) out += ',';
+      out += std::to_string(hit.matches[k]);
+    }
+    out += '\n';
+  }
+  std::cout << out;
+  return std::cout.good() ? 0 : 1;
+}
