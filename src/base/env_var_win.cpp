@@ -2,26 +2,9 @@
 
 #include "base/env_var.h"
 #include "sys/utf16.h"
+#include "sys/utf16_valid.h"
 
 namespace tovima::base {
-namespace {
-
-// The environment is UTF-16 and may hold unpaired surrogates, which would not survive a
-// round trip through UTF-8.
-bool is_valid_utf16(std::wstring_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const wchar_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-      ++i;
-    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> env_var(std::string_view name) {
   if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
@@ -43,7 +26,8 @@ std::optional<std::string> env_var(std::string_view name) {
     }
     value.assign(length, L'\0');
   }
-  if (!is_valid_utf16(value)) return std::nullopt;
+  // A value with unpaired surrogates could not be handed back to the system unchanged.
+  if (!sys::is_valid_utf16(value)) return std::nullopt;
   return sys::to_utf8(value);
 }
 
