@@ -42,6 +42,9 @@ std::optional<std::string> probe_query(const std::vector<std::string>& arguments
 // Writes the whole report to `out`, flushing after every line.
 void write_probe_report(const std::optional<std::string>& query, ProbeHost& host, std::ostream& out);
 
+// The real machine: the full scan, the shell's icons, the real data folder. Windows build only.
+std::unique_ptr<ProbeHost> machine_probe_host();
+
 // The probe of the real machine, reported on standard output. Windows build only.
 void run_probe(const std::vector<std::string>& arguments);
 

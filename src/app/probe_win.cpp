@@ -31,6 +31,8 @@ class MachineProbeHost : public ProbeHost {
 
 }  // namespace
 
+std::unique_ptr<ProbeHost> machine_probe_host() { return std::make_unique<MachineProbeHost>(); }
+
 void run_probe(const std::vector<std::string>& arguments) {
   MachineProbeHost host;
   sys::StdOutput output;
