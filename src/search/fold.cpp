@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "search/unicode.h"
-#include "search/utf8_step.h"
+#include "base/utf8.h"
 
 namespace tovima::search {
 namespace {
@@ -62,16 +62,11 @@ std::u32string normalize_text(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    if (auto f = fold_char(next_char(text, at))) out.push_back(*f);
+    if (auto f = fold_char(base::next_char(text, at))) out.push_back(*f);
   }
   return out;
 }
 
-std::string chars_to_string(std::u32string_view chars) {
-  std::string out;
-  out.reserve(chars.size());
-  for (char32_t c : chars) put_char(out, c);
-  return out;
-}
+std::string chars_to_string(std::u32string_view chars) { return base::chars_to_utf8(chars); }
 
 }  // namespace tovima::search

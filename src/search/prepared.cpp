@@ -4,7 +4,7 @@
 
 #include "search/fold.h"
 #include "search/unicode.h"
-#include "search/utf8_step.h"
+#include "base/utf8.h"
 
 namespace tovima::search {
 namespace {
@@ -27,7 +27,7 @@ std::size_t append_prepared(std::string_view text, Chars& chars, Positions& posi
   char32_t previous = 0;
   std::uint32_t index = 0;
   for (std::size_t at = 0; at < text.size(); ++index) {
-    const char32_t c = next_char(text, at);
+    const char32_t c = base::next_char(text, at);
     if (const auto folded = fold_char(c)) {
       chars.push_back(*folded);
       positions.push_back(index);

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "search/unicode_tables.h"
-#include "search/utf8_step.h"
+#include "base/utf8.h"
 
 namespace tovima::search {
 namespace {
@@ -66,13 +66,6 @@ bool is_final_sigma(std::u32string_view text, std::size_t at) {
   return true;
 }
 
-std::u32string decode(std::string_view text) {
-  std::u32string chars;
-  chars.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) chars.push_back(next_char(text, at));
-  return chars;
-}
-
 }  // namespace
 
 bool is_alphabetic(char32_t c) {
@@ -114,15 +107,15 @@ char32_t to_lower_first(char32_t c) {
 }
 
 std::string lowercase_text(std::string_view text) {
-  const std::u32string chars = decode(text);
+  const std::u32string chars = base::utf8_to_chars(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < chars.size(); ++i) {
     if (chars[i] == capital_sigma && is_final_sigma(chars, i)) {
-      put_char(out, final_small_sigma);
+      base::append_utf8(out, final_small_sigma);
       continue;
     }
-    for (char32_t m : to_lower_full(chars[i])) put_char(out, m);
+    for (char32_t m : to_lower_full(chars[i])) base::append_utf8(out, m);
   }
   return out;
 }
@@ -131,7 +124,7 @@ std::string uppercase_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    for (char32_t m : to_upper_full(next_char(text, at))) put_char(out, m);
+    for (char32_t m : to_upper_full(base::next_char(text, at))) base::append_utf8(out, m);
   }
   return out;
 }
