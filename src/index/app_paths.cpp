@@ -108,7 +108,8 @@ std::optional<Entry> app_paths_entry(const AppPathsKey& key, const FileExists& f
   if (is_junk_name(name)) return std::nullopt;
 
   // An explicit "Path" wins even when it is empty: the program asked for it.
-  std::string work_dir = key.working_dir ? clean_registry_path(*key.working_dir) : parent_folder(path);
+  std::string work_dir =
+      key.working_dir ? clean_registry_path(*key.working_dir) : parent_folder(path);
 
   Entry entry;
   entry.id = item_id(path + "|");

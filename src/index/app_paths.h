@@ -31,9 +31,9 @@ std::vector<AppPathsLocation> app_paths_locations();
 
 // What one sub-key holds, as read from the registry.
 struct AppPathsKey {
-  std::string name;                         // "WINWORD.EXE"
-  std::optional<std::string> program;       // default value, when it is a string
-  std::optional<std::string> working_dir;   // "Path" value, when it is a string
+  std::string name;                        // "WINWORD.EXE"
+  std::optional<std::string> program;      // default value, when it is a string
+  std::optional<std::string> working_dir;  // "Path" value, when it is a string
 };
 
 // Only sub-keys named like a program ("x.exe", any letter case) register one.

@@ -67,7 +67,8 @@ std::optional<Launch> row_launch(const BuiltinRow& row, const BuiltinSystem& sys
 BuiltinSystem builtin_system(std::optional<std::string> system_root, std::uint32_t build,
                              FileExists file_exists) {
   BuiltinSystem system;
-  system.windows_folder = system_root ? std::move(*system_root) : std::string(default_windows_folder);
+  system.windows_folder =
+      system_root ? std::move(*system_root) : std::string(default_windows_folder);
   system.system32_folder = join_path(system.windows_folder, "System32");
   system.build = build;
   system.file_exists = std::move(file_exists);
@@ -105,7 +106,8 @@ std::vector<Entry> builtin_entries(const std::vector<BuiltinRow>& table, std::st
   std::vector<Entry> entries;
   entries.reserve(table.size());
   for (const BuiltinRow& row : table) {
-    if (std::optional<Entry> entry = builtin_entry(row, prefix, subtitle, source, language, system)) {
+    if (std::optional<Entry> entry =
+            builtin_entry(row, prefix, subtitle, source, language, system)) {
       entries.push_back(std::move(*entry));
     }
   }

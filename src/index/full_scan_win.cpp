@@ -17,10 +17,10 @@ Sources scan_all_sources(base::Language language) {
   list_of(sources, SourceKind::StartMenu) = scan_start_menu();
   list_of(sources, SourceKind::Store) = scan_store_apps(enumerate_apps_folder());
   list_of(sources, SourceKind::AppPaths) = scan_app_paths();
-  list_of(sources, SourceKind::System) = builtin_entries(
-      windows_tools_table(), "system",
-      base::message_text(base::MessageId::WindowsTool, base::ui_language(language)),
-      SourceKind::System, language);
+  list_of(sources, SourceKind::System) =
+      builtin_entries(windows_tools_table(), "system",
+                      base::message_text(base::MessageId::WindowsTool, base::ui_language(language)),
+                      SourceKind::System, language);
   list_of(sources, SourceKind::SettingsPages) = builtin_entries(
       settings_pages_table(), "setting",
       base::message_text(base::MessageId::SystemSettings, base::ui_language(language)),

@@ -54,7 +54,8 @@ void append_item(IShellItem* item, std::vector<AppsFolderItem>& items) {
 std::vector<AppsFolderItem> enumerate_apps_folder() {
   std::vector<AppsFolderItem> items;
   sys::ComPtr<IShellItem> folder;
-  if (FAILED(SHCreateItemFromParsingName(L"shell:AppsFolder", nullptr, IID_PPV_ARGS(folder.put())))) {
+  if (FAILED(
+          SHCreateItemFromParsingName(L"shell:AppsFolder", nullptr, IID_PPV_ARGS(folder.put())))) {
     return items;
   }
   sys::ComPtr<IEnumShellItems> enumerator;

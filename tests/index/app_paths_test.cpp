@@ -72,7 +72,8 @@ TEST(AppPathsRulesTest, RegistryPathsAreTrimmedAndUnquoted) {
       {"blanks inside quotes stay", "\" C:\\Tools\\tool.exe \"", " C:\\Tools\\tool.exe "},
       {"non-ascii blank trimmed", "\u00A0C:\\Tools\\tool.exe\u3000", "C:\\Tools\\tool.exe"},
       {"only quotes", "\"\"", ""},
-      {"unset variable kept", "%TOVIMA_UNSET_VARIABLE%\\tool.exe", "%TOVIMA_UNSET_VARIABLE%\\tool.exe"},
+      {"unset variable kept", "%TOVIMA_UNSET_VARIABLE%\\tool.exe",
+       "%TOVIMA_UNSET_VARIABLE%\\tool.exe"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,7 +89,8 @@ class AppPathsEntryTest : public ::testing::Test {
   std::optional<Entry> entry(std::string name, std::optional<std::string> program,
                              std::optional<std::string> working_dir = std::nullopt) const {
     AppPathsKey key{std::move(name), std::move(program), std::move(working_dir)};
-    return app_paths_entry(key, [this](std::string_view path) { return files_.count(std::string(path)) > 0; });
+    return app_paths_entry(
+        key, [this](std::string_view path) { return files_.count(std::string(path)) > 0; });
   }
 
   std::set<std::string> files_;
@@ -96,7 +98,8 @@ class AppPathsEntryTest : public ::testing::Test {
 
 TEST_F(AppPathsEntryTest, BuildsAFileEntryForTheProgram) {
   add_file("C:\\Program Files\\Microsoft Office\\WINWORD.EXE");
-  std::optional<Entry> word = entry("WINWORD.EXE", "\"C:\\Program Files\\Microsoft Office\\WINWORD.EXE\"");
+  std::optional<Entry> word =
+      entry("WINWORD.EXE", "\"C:\\Program Files\\Microsoft Office\\WINWORD.EXE\"");
   ASSERT_TRUE(word);
   EXPECT_EQ(word->id, item_id("C:\\Program Files\\Microsoft Office\\WINWORD.EXE|"));
   EXPECT_EQ(word->name, "WINWORD");

@@ -23,11 +23,12 @@ class AppPathsWinTest : public ::testing::Test {
  protected:
   // Registers a program under the sandbox's App Paths key.
   void register_program(std::string_view key_name, std::string_view program, DWORD type = REG_SZ) {
-    ASSERT_TRUE(sys::write_string_value(test_support::RegistrySandbox::root(), program_key(key_name), "",
-                                        program, type));
+    ASSERT_TRUE(sys::write_string_value(test_support::RegistrySandbox::root(),
+                                        program_key(key_name), "", program, type));
   }
   void set_path_value(std::string_view key_name, std::string_view path) {
-    ASSERT_TRUE(sys::write_string_value(test_support::RegistrySandbox::root(), program_key(key_name), "Path", path));
+    ASSERT_TRUE(sys::write_string_value(test_support::RegistrySandbox::root(),
+                                        program_key(key_name), "Path", path));
   }
   std::string make_program(std::string_view relative) {
     return files_.write_file(relative, "MZ").string();
@@ -35,7 +36,9 @@ class AppPathsWinTest : public ::testing::Test {
   std::string program_key(std::string_view key_name) const {
     return sandbox_.path("App Paths\\" + std::string(key_name));
   }
-  AppPathsLocation location() const { return {RegistryHive::CurrentUser, sandbox_.path("App Paths")}; }
+  AppPathsLocation location() const {
+    return {RegistryHive::CurrentUser, sandbox_.path("App Paths")};
+  }
 
   static const Entry* find(const std::vector<Entry>& entries, std::string_view alias) {
     auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
@@ -81,8 +84,10 @@ TEST_F(AppPathsWinTest, SkipsKeysWithoutAProgramFile) {
   const std::string tool = make_program("tool.exe");
   register_program("missing.exe", files_.path().string() + "\\missing.exe");
   register_program("tool.txt", tool);
-  ASSERT_TRUE(sys::write_dword_value(test_support::RegistrySandbox::root(), program_key("number.exe"), "", 1));
-  ASSERT_TRUE(sys::write_string_value(test_support::RegistrySandbox::root(), program_key("nodefault.exe"), "Path",
+  ASSERT_TRUE(sys::write_dword_value(test_support::RegistrySandbox::root(),
+                                     program_key("number.exe"), "", 1));
+  ASSERT_TRUE(sys::write_string_value(test_support::RegistrySandbox::root(),
+                                      program_key("nodefault.exe"), "Path",
                                       files_.path().string()));
   EXPECT_TRUE(scan_app_paths({location()}).empty());
 }
@@ -100,8 +105,8 @@ TEST_F(AppPathsWinTest, EveryLocationGivesItsOwnEntryAndMissingKeysArePassedOver
   const std::string tool = make_program("tool.exe");
   register_program("tool.exe", tool);
   test_support::RegistrySandbox other;
-  ASSERT_TRUE(sys::write_string_value(test_support::RegistrySandbox::root(), other.path("App Paths\\TOOL.EXE"), "",
-                                      tool));
+  ASSERT_TRUE(sys::write_string_value(test_support::RegistrySandbox::root(),
+                                      other.path("App Paths\\TOOL.EXE"), "", tool));
   const std::vector<Entry> entries = scan_app_paths({
       location(),
       {RegistryHive::CurrentUser, other.path("App Paths")},

@@ -18,12 +18,15 @@ using base::Language;
 // A made-up Windows installation: only the files a test adds exist.
 class BuiltinTablesTest : public ::testing::Test {
  protected:
-  void add_system32_file(const std::string& name) { files_.insert("C:\\Windows\\System32\\" + name); }
+  void add_system32_file(const std::string& name) {
+    files_.insert("C:\\Windows\\System32\\" + name);
+  }
   void add_windows_file(const std::string& name) { files_.insert("C:\\Windows\\" + name); }
 
   BuiltinSystem system(std::uint32_t build = 19045) const {
-    return builtin_system(std::string("C:\\Windows"), build,
-                          [this](std::string_view path) { return files_.count(std::string(path)) > 0; });
+    return builtin_system(std::string("C:\\Windows"), build, [this](std::string_view path) {
+      return files_.count(std::string(path)) > 0;
+    });
   }
 
   std::vector<Entry> tools(Language language) const {
@@ -34,8 +37,9 @@ class BuiltinTablesTest : public ::testing::Test {
 
   std::vector<std::string> settings_names(std::uint32_t build) const {
     std::vector<std::string> names;
-    for (const Entry& entry : builtin_entries(settings_pages_table(), "setting", "", SourceKind::SettingsPages,
-                                              Language::En, system(build))) {
+    for (const Entry& entry :
+         builtin_entries(settings_pages_table(), "setting", "", SourceKind::SettingsPages,
+                         Language::En, system(build))) {
       names.push_back(entry.name);
     }
     return names;
@@ -43,13 +47,15 @@ class BuiltinTablesTest : public ::testing::Test {
 
   static const BuiltinRow& tool_row(std::string_view name_en) {
     const auto& table = windows_tools_table();
-    auto found = std::find_if(table.begin(), table.end(), [&](const BuiltinRow& row) { return row.name_en == name_en; });
+    auto found = std::find_if(table.begin(), table.end(),
+                              [&](const BuiltinRow& row) { return row.name_en == name_en; });
     EXPECT_NE(found, table.end()) << name_en;
     return *found;
   }
 
   std::optional<Entry> tool(std::string_view name_en) const {
-    return builtin_entry(tool_row(name_en), "system", "", SourceKind::System, Language::En, system());
+    return builtin_entry(tool_row(name_en), "system", "", SourceKind::System, Language::En,
+                         system());
   }
 
   std::set<std::string> files_;
@@ -81,9 +87,10 @@ TEST_F(BuiltinTablesTest, TablesHoldEveryRow) {
   EXPECT_EQ(pages[1].build, 22000u);
   EXPECT_EQ(pages[4].condition, BuildCondition::FromBuild);
   EXPECT_EQ(pages[4].build, 17134u);
-  EXPECT_EQ(std::count_if(pages.begin(), pages.end(),
-                          [](const BuiltinRow& row) { return row.condition != BuildCondition::Always; }),
-            3);
+  EXPECT_EQ(
+      std::count_if(pages.begin(), pages.end(),
+                    [](const BuiltinRow& row) { return row.condition != BuildCondition::Always; }),
+      3);
 }
 
 TEST_F(BuiltinTablesTest, TaskManagerIsNamedInTheInterfaceLanguageWithTheSameId) {
@@ -110,8 +117,8 @@ TEST_F(BuiltinTablesTest, TaskManagerIsNamedInTheInterfaceLanguageWithTheSameId)
 }
 
 TEST_F(BuiltinTablesTest, EqualNamesStillGiveTheOtherLanguageAlias) {
-  std::optional<Entry> entry = builtin_entry(settings_pages_table()[8], "setting", "", SourceKind::SettingsPages,
-                                             Language::PtBr, system());
+  std::optional<Entry> entry = builtin_entry(settings_pages_table()[8], "setting", "",
+                                             SourceKind::SettingsPages, Language::PtBr, system());
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->name, "Windows Update");
   EXPECT_EQ(entry->aliases.front(), "Windows Update");
@@ -147,10 +154,12 @@ TEST_F(BuiltinTablesTest, ControlPanelPagesNeedControlExeAndKeyOnTheirArguments)
   // 28 rows apply to this build; five of them start control.exe.
   EXPECT_EQ(settings_names(19045).size(), 23u);
   add_system32_file("control.exe");
-  std::vector<Entry> pages = builtin_entries(settings_pages_table(), "setting", "", SourceKind::SettingsPages,
-                                             Language::En, system(19045));
+  std::vector<Entry> pages =
+      builtin_entries(settings_pages_table(), "setting", "", SourceKind::SettingsPages,
+                      Language::En, system(19045));
   ASSERT_EQ(pages.size(), 28u);
-  auto programs = std::find_if(pages.begin(), pages.end(), [](const Entry& e) { return e.name == "Programs and Features"; });
+  auto programs = std::find_if(pages.begin(), pages.end(),
+                               [](const Entry& e) { return e.name == "Programs and Features"; });
   ASSERT_NE(programs, pages.end());
   EXPECT_EQ(programs->id, item_id("setting:control.exe|appwiz.cpl"));
   EXPECT_EQ(programs->launch, Launch(FileLaunch{"C:\\Windows\\System32\\control.exe", "appwiz.cpl",
@@ -164,7 +173,8 @@ TEST_F(BuiltinTablesTest, ToolFilesResolveInSystem32ThenTheWindowsFolder) {
   add_system32_file("regedit.exe");
   std::optional<Entry> explorer = tool("File Explorer");
   ASSERT_TRUE(explorer);
-  EXPECT_EQ(explorer->launch, Launch(FileLaunch{"C:\\Windows\\explorer.exe", "", "C:\\Windows\\System32"}));
+  EXPECT_EQ(explorer->launch,
+            Launch(FileLaunch{"C:\\Windows\\explorer.exe", "", "C:\\Windows\\System32"}));
   std::optional<Entry> regedit = tool("Registry Editor");
   ASSERT_TRUE(regedit);
   EXPECT_EQ(std::get<FileLaunch>(regedit->launch).path, "C:\\Windows\\System32\\regedit.exe");
@@ -187,7 +197,8 @@ TEST_F(BuiltinTablesTest, ConsoleFilesStartThroughTheShell) {
       {"Event Viewer", ShellLaunch{"C:\\Windows\\eventvwr.msc"}},
       {"Disk Management", ShellLaunch{"C:\\Windows\\System32\\diskmgmt.msc"}},
       {"Windows PowerShell",
-       FileLaunch{"C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe", "", "C:\\Windows\\System32"}},
+       FileLaunch{"C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe", "",
+                  "C:\\Windows\\System32"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,7 +220,8 @@ TEST_F(BuiltinTablesTest, TargetKindFollowsTheFirstColonAndTheExtension) {
   const Case cases[] = {
       {"settings scheme is a URI (colon at 11)", "ms-settings:", ShellLaunch{"ms-settings:"}},
       {"colon at 2 is a URI", "ms:x.exe", ShellLaunch{"ms:x.exe"}},
-      {"extension in any case", "Tools\\Console.MSC", ShellLaunch{"C:\\Windows\\System32\\Tools\\Console.MSC"}},
+      {"extension in any case", "Tools\\Console.MSC",
+       ShellLaunch{"C:\\Windows\\System32\\Tools\\Console.MSC"}},
       {"a name that is only an extension", "Tools\\.msc",
        FileLaunch{"C:\\Windows\\System32\\Tools\\.msc", "", "C:\\Windows\\System32"}},
       {"only the file name's extension counts", "Tools.msc\\tool",
@@ -218,7 +230,8 @@ TEST_F(BuiltinTablesTest, TargetKindFollowsTheFirstColonAndTheExtension) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BuiltinRow row{BuildCondition::Always, 0, "Ferramenta", "Tool", c.target, "", {"tool"}};
-    std::optional<Entry> entry = builtin_entry(row, "system", "", SourceKind::System, Language::En, system());
+    std::optional<Entry> entry =
+        builtin_entry(row, "system", "", SourceKind::System, Language::En, system());
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->launch, c.launch);
     EXPECT_EQ(entry->id, item_id("system:" + c.target));
@@ -229,7 +242,8 @@ TEST_F(BuiltinTablesTest, ColonAtPositionOneIsNotAUri) {
   BuiltinRow row{BuildCondition::Always, 0, "Ferramenta", "Tool", "c:tool.exe", "", {"tool"}};
   EXPECT_FALSE(builtin_entry(row, "system", "", SourceKind::System, Language::En, system()));
   add_system32_file("c:tool.exe");
-  std::optional<Entry> entry = builtin_entry(row, "system", "", SourceKind::System, Language::En, system());
+  std::optional<Entry> entry =
+      builtin_entry(row, "system", "", SourceKind::System, Language::En, system());
   ASSERT_TRUE(entry);
   EXPECT_TRUE(std::holds_alternative<FileLaunch>(entry->launch));
 }

@@ -17,7 +17,8 @@ namespace tovima::index {
 namespace {
 
 const Entry* find_named(const std::vector<Entry>& entries, std::string_view name) {
-  auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
+  auto found =
+      std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
   return found == entries.end() ? nullptr : &*found;
 }
 
@@ -29,8 +30,8 @@ TEST(BuiltinTablesWinTest, ResolvesFilesInAWindowsFolderOnDisk) {
   const std::string root = windows.path().string();
   const BuiltinSystem system = builtin_system(root, 19045, path_exists);
 
-  const std::vector<Entry> tools =
-      builtin_entries(windows_tools_table(), "system", "", SourceKind::System, base::Language::En, system);
+  const std::vector<Entry> tools = builtin_entries(windows_tools_table(), "system", "",
+                                                   SourceKind::System, base::Language::En, system);
   ASSERT_EQ(tools.size(), 4u);  // the three files and the Settings URI
   const Entry* task_manager = find_named(tools, "Task Manager");
   ASSERT_NE(task_manager, nullptr);
@@ -51,8 +52,8 @@ TEST(BuiltinTablesWinTest, ResolvesAgainstTheSystemFolders) {
   const std::optional<std::string> system_root = base::env_var("SystemRoot");
   ASSERT_TRUE(system_root);
   const std::string system32 = *system_root + "\\System32";
-  const std::vector<Entry> tools =
-      builtin_entries(windows_tools_table(), "system", "Windows tool", SourceKind::System, base::Language::En);
+  const std::vector<Entry> tools = builtin_entries(windows_tools_table(), "system", "Windows tool",
+                                                   SourceKind::System, base::Language::En);
 
   const Entry* task_manager = find_named(tools, "Task Manager");
   ASSERT_NE(task_manager, nullptr);
@@ -75,8 +76,8 @@ TEST(BuiltinTablesWinTest, ResolvesAgainstTheSystemFolders) {
 
 TEST(BuiltinTablesWinTest, SettingsPagesFollowTheSystemsBuild) {
   const std::uint32_t build = base::windows_build();
-  const std::vector<Entry> pages =
-      builtin_entries(settings_pages_table(), "setting", "", SourceKind::SettingsPages, base::Language::PtBr);
+  const std::vector<Entry> pages = builtin_entries(settings_pages_table(), "setting", "",
+                                                   SourceKind::SettingsPages, base::Language::PtBr);
   EXPECT_EQ(find_named(pages, "Aplicativos e recursos") != nullptr, build <= 21999);
   EXPECT_EQ(find_named(pages, "Aplicativos instalados") != nullptr, build >= 22000);
   EXPECT_EQ(find_named(pages, "Aplicativos de Inicialização") != nullptr, build >= 17134);

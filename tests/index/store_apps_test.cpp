@@ -11,8 +11,11 @@ namespace tovima::index {
 namespace {
 
 TEST(AppsFolderItemTest, IsPackagedWhenTheParsingNameHoldsABang) {
-  EXPECT_TRUE(make_apps_folder_item("Calculator", "Microsoft.WindowsCalculator_8wekyb3d8bbwe!App").packaged);
-  EXPECT_FALSE(make_apps_folder_item("Notepad", "{1AC14E77-02E7-4E5D-B744-2EB1AE5198B7}\\notepad.exe").packaged);
+  EXPECT_TRUE(make_apps_folder_item("Calculator", "Microsoft.WindowsCalculator_8wekyb3d8bbwe!App")
+                  .packaged);
+  EXPECT_FALSE(
+      make_apps_folder_item("Notepad", "{1AC14E77-02E7-4E5D-B744-2EB1AE5198B7}\\notepad.exe")
+          .packaged);
 }
 
 TEST(ScanStoreAppsTest, KeepsOnlyPackagedItemsWithUsableNames) {
@@ -38,8 +41,8 @@ TEST(ScanStoreAppsTest, KeepsOnlyPackagedItemsWithUsableNames) {
 }
 
 TEST(ScanStoreAppsTest, BuildsTheEntryFromTheApplicationId) {
-  std::vector<Entry> entries =
-      scan_store_apps({make_apps_folder_item("Calculator", "Microsoft.WindowsCalculator_8wekyb3d8bbwe!App")});
+  std::vector<Entry> entries = scan_store_apps(
+      {make_apps_folder_item("Calculator", "Microsoft.WindowsCalculator_8wekyb3d8bbwe!App")});
   ASSERT_EQ(entries.size(), 1u);
   const Entry& entry = entries[0];
   EXPECT_EQ(entry.id, item_id("Microsoft.WindowsCalculator_8wekyb3d8bbwe!App"));
@@ -63,24 +66,48 @@ TEST(ScanStoreAppsTest, DerivesIdTargetSubtitleAndAliasesFromTheParsingName) {
     std::vector<std::string> aliases;
   };
   const Case cases[] = {
-      {"no backslash: the whole name is the short id", "Contoso.Notes_h4sh!Main",
-       "Contoso.Notes_h4sh!Main", "shell:AppsFolder\\Contoso.Notes_h4sh!Main", "Contoso",
+      {"no backslash: the whole name is the short id",
+       "Contoso.Notes_h4sh!Main",
+       "Contoso.Notes_h4sh!Main",
+       "shell:AppsFolder\\Contoso.Notes_h4sh!Main",
+       "Contoso",
        {"Contoso", "Notes", "h4sh"}},
-      {"folder prefix is kept as the target", "shell:AppsFolder\\Contoso.Notes_h4sh!Main",
-       "Contoso.Notes_h4sh!Main", "shell:AppsFolder\\Contoso.Notes_h4sh!Main", "Contoso",
+      {"folder prefix is kept as the target",
+       "shell:AppsFolder\\Contoso.Notes_h4sh!Main",
+       "Contoso.Notes_h4sh!Main",
+       "shell:AppsFolder\\Contoso.Notes_h4sh!Main",
+       "Contoso",
        {"Contoso", "Notes", "h4sh"}},
       {"prefix in another case is not the folder prefix",
-       "SHELL:APPSFOLDER\\Contoso.Notes_h4sh!Main", "Contoso.Notes_h4sh!Main",
-       "shell:AppsFolder\\Contoso.Notes_h4sh!Main", "Contoso", {"Contoso", "Notes", "h4sh"}},
-      {"other prefix: target from the last piece", "C:\\Packages\\Contoso.Notes_h4sh!Main",
-       "Contoso.Notes_h4sh!Main", "shell:AppsFolder\\Contoso.Notes_h4sh!Main", "Contoso",
+       "SHELL:APPSFOLDER\\Contoso.Notes_h4sh!Main",
+       "Contoso.Notes_h4sh!Main",
+       "shell:AppsFolder\\Contoso.Notes_h4sh!Main",
+       "Contoso",
        {"Contoso", "Notes", "h4sh"}},
-      {"package without dots is its own subtitle", "Notes_h4sh!Main", "Notes_h4sh!Main",
-       "shell:AppsFolder\\Notes_h4sh!Main", "Notes_h4sh", {"Notes", "h4sh"}},
-      {"pieces under three bytes dropped", "Ms.X.Paint_ab!App", "Ms.X.Paint_ab!App",
-       "shell:AppsFolder\\Ms.X.Paint_ab!App", "Ms", {"Paint"}},
-      {"only the first bang ends the package", "Contoso.Two_h4sh!A!B", "Contoso.Two_h4sh!A!B",
-       "shell:AppsFolder\\Contoso.Two_h4sh!A!B", "Contoso", {"Contoso", "Two", "h4sh"}},
+      {"other prefix: target from the last piece",
+       "C:\\Packages\\Contoso.Notes_h4sh!Main",
+       "Contoso.Notes_h4sh!Main",
+       "shell:AppsFolder\\Contoso.Notes_h4sh!Main",
+       "Contoso",
+       {"Contoso", "Notes", "h4sh"}},
+      {"package without dots is its own subtitle",
+       "Notes_h4sh!Main",
+       "Notes_h4sh!Main",
+       "shell:AppsFolder\\Notes_h4sh!Main",
+       "Notes_h4sh",
+       {"Notes", "h4sh"}},
+      {"pieces under three bytes dropped",
+       "Ms.X.Paint_ab!App",
+       "Ms.X.Paint_ab!App",
+       "shell:AppsFolder\\Ms.X.Paint_ab!App",
+       "Ms",
+       {"Paint"}},
+      {"only the first bang ends the package",
+       "Contoso.Two_h4sh!A!B",
+       "Contoso.Two_h4sh!A!B",
+       "shell:AppsFolder\\Contoso.Two_h4sh!A!B",
+       "Contoso",
+       {"Contoso", "Two", "h4sh"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
