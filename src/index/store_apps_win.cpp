@@ -13,31 +13,19 @@
 #include "sys/com.h"
 #include "sys/unique_handle.h"
 #include "sys/utf16.h"
+#include "sys/utf16_valid.h"
 
 namespace tovima::index {
 namespace {
 
 constexpr ULONG batch_size = 16;
 
-bool is_valid_utf16(std::wstring_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const wchar_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-      ++i;
-    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // A display name of the item; nothing when the shell has none or it does not decode.
 std::optional<std::string> display_name(IShellItem* item, SIGDN form) {
   sys::UniqueCoTaskMem<wchar_t> text;
   if (FAILED(item->GetDisplayName(form, text.put())) || !text) return std::nullopt;
   const std::wstring_view units(text.get());
-  if (!is_valid_utf16(units)) return std::nullopt;
+  if (!sys::is_valid_utf16(units)) return std::nullopt;
   return sys::to_utf8(units);
 }
 
