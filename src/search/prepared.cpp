@@ -77,6 +77,9 @@ Catalog prepare_search_items(std::vector<index::Entry> entries) {
     slice.offset = static_cast<std::uint32_t>(texts.chars.size());
     slice.length = static_cast<std::uint32_t>(
         append_prepared(text, texts.chars, texts.positions, texts.word_starts));
+    for (std::size_t i = slice.offset; i < texts.chars.size(); ++i) {
+      slice.mask |= char_bit(texts.chars[i]);
+    }
     return slice;
   };
   for (const auto& entry : catalog.entries) {

@@ -43,10 +43,21 @@ struct PreparedText {
   friend bool operator==(const PreparedText&, const PreparedText&) = default;
 };
 
+// One bit standing for a folded character in a character-set mask: its own bit for each
+// ASCII letter and digit, shared bits for everything else.
+inline std::uint64_t char_bit(char32_t c) {
+  if (c >= 'a' && c <= 'z') return std::uint64_t{1} << (c - 'a');
+  if (c >= '0' && c <= '9') return std::uint64_t{1} << (26 + (c - '0'));
+  return std::uint64_t{1} << (36 + c % 28);
+}
+
 // Where one prepared text lies in a catalogue's shared arrays.
 struct TextSlice {
   std::uint32_t offset = 0;
   std::uint32_t length = 0;
+  // char_bit of every character of the text: a query with a bit outside it cannot match,
+  // which rejects most items of a keystroke without reading their characters.
+  std::uint64_t mask = 0;
 };
 
 // The prepared name of one entry and its aliases (Catalog::aliases_of gives them, in the

@@ -72,12 +72,20 @@ std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view q
   std::vector<std::uint32_t> pos;
   pos.reserve(q.size());
 
+  std::uint64_t query_mask = 0;
+  for (char32_t c : q) query_mask |= char_bit(c);
+  const PreparedTexts& texts = catalog.texts;
+
   for (std::size_t i = 0; i < catalog.size(); ++i) {
-    std::optional<std::int32_t> best = match_score(catalog.name_of(i), q, pos);
+    const PreparedItem& item = catalog.prepared[i];
+    std::optional<std::int32_t> best;
+    if ((query_mask & ~item.name.mask) == 0) best = match_score(texts.view(item.name), q, pos);
     bool by_name = best.has_value();
     if (!best || *best < name_good_enough) {
-      for (std::size_t k = 0; k < catalog.alias_count(i); ++k) {
-        const auto s = match_score(catalog.alias_of(i, k), q, pos);
+      for (std::uint32_t k = 0; k < item.alias_count; ++k) {
+        const TextSlice& alias = texts.alias_slices[item.first_alias + k];
+        if ((query_mask & ~alias.mask) != 0) continue;
+        const auto s = match_score(texts.view(alias), q, pos);
         if (!s) continue;
         const std::int32_t alias_score = *s - alias_penalty;
         if (!best || alias_score > *best) {

@@ -78,6 +78,7 @@ TEST(PrepareSearchItems, KeepsEntriesAndPreparesEveryNameAndAlias) {
       entry_named("---", {"Dash"}),
       entry_named("Notepad"),
       entry_named(""),
+      entry_named("Ærø 2½ 東京"),
   };
   const Catalog catalog = prepare_search_items(entries);
 
@@ -85,7 +86,11 @@ TEST(PrepareSearchItems, KeepsEntriesAndPreparesEveryNameAndAlias) {
   ASSERT_EQ(catalog.prepared.size(), entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     SCOPED_TRACE(entries[i].name);
-    expect_same(catalog.name_of(i), prepare_text(entries[i].name));
+    const PreparedText name = prepare_text(entries[i].name);
+    expect_same(catalog.name_of(i), name);
+    std::uint64_t mask = 0;
+    for (char32_t c : name.chars) mask |= char_bit(c);
+    EXPECT_EQ(catalog.prepared[i].name.mask, mask);
     ASSERT_EQ(catalog.alias_count(i), entries[i].aliases.size());
     for (std::size_t k = 0; k < entries[i].aliases.size(); ++k) {
       expect_same(catalog.alias_of(i, k), prepare_text(entries[i].aliases[k]));

@@ -86,6 +86,10 @@ TEST_F(Ranking, ScoresWithoutUsage) {
        21 + (1 - 8) + (15 - 6) + (1 + 10) + (1 + 14) + (1 + 18) + (1 + 22) - 14 / 6 -
            alias_penalty,
        {}},
+      {"letters outside ASCII", "Ærø Café", {}, "ÆRØ", 21 + (1 + 10) + (1 + 14) + 30 - 7 / 6,
+       {0, 1, 2}},
+      {"other scripts", "Диспетчер задач", {}, "зад", 15 + (1 + 10) + (1 + 14) - 18 - 14 / 6,
+       {10, 11, 12}},
       {"negative totals are still hits", std::string(200, 'x') + "a", {}, "a", 1 - 20 - 33,
        {200}},
   };
