@@ -22,31 +22,6 @@ bool ends_with_exe(std::string_view text) {
   return true;
 }
 
-std::string trim_white_space(std::string_view text) {
-  std::u32string chars = base::utf8_to_chars(text);
-  std::size_t begin = 0;
-  std::size_t end = chars.size();
-  while (begin < end && search::is_white_space(chars[begin])) ++begin;
-  while (end > begin && search::is_white_space(chars[end - 1])) --end;
-  return base::chars_to_utf8(std::u32string_view(chars).substr(begin, end - begin));
-}
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-// The program's folder: the path without its last component, keeping the root of
-// "C:\tool.exe" as "C:\".
-std::string parent_folder(std::string_view path) {
-  std::size_t slash = path.find_last_of("\\/");
-  if (slash == std::string_view::npos) {
-    bool has_drive = path.size() > 2 && path[1] == ':';
-    return has_drive ? std::string(path.substr(0, 2)) : std::string();
-  }
-  std::size_t end = slash;
-  while (end > 0 && is_separator(path[end - 1])) --end;
-  bool drive_root = end == 2 && path[1] == ':';
-  if (end == 0 || drive_root) return std::string(path.substr(0, end + 1));
-  return std::string(path.substr(0, end));
-}
 
 }  // namespace
 
@@ -91,8 +66,7 @@ std::string program_display_name(std::string_view stem) {
 }
 
 std::string clean_registry_path(std::string_view value) {
-  std::string trimmed = trim_white_space(value);
-  std::string_view path = trimmed;
+  std::string_view path = trim_white_space(value);
   while (!path.empty() && path.front() == '"') path.remove_prefix(1);
   while (!path.empty() && path.back() == '"') path.remove_suffix(1);
   return expand_env_vars(path);

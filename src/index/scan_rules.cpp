@@ -17,7 +17,9 @@ constexpr std::uint64_t id_hash_multiplier = 0x1000000001B3ULL;
 
 bool is_space(char32_t c) { return search::is_white_space(c); }
 
-std::string_view trim(std::string_view text) {
+}  // namespace
+
+std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
   // Trim whole characters: a multi-byte white space (U+3000, U+00A0 ...) counts too.
@@ -35,6 +37,8 @@ std::string_view trim(std::string_view text) {
   }
   return text.substr(begin, end - begin);
 }
+
+namespace {
 
 // The accented Latin-1 letters that name matching treats as their base letter. The rest
 // of Latin-1 (å, æ, ë, ï, ð, ö, ø, ý, ÿ) is deliberately left alone.
@@ -119,7 +123,7 @@ std::string file_stem(std::string_view path) {
 std::string file_display_name(std::string_view path) {
   const std::string stem = file_stem(path);
   if (!base::is_valid_utf8(stem)) return {};
-  return std::string(trim(stem));
+  return std::string(trim_white_space(stem));
 }
 
 std::vector<std::string> name_words(std::string_view name) {
@@ -197,6 +201,20 @@ std::string expand_env_vars(std::string_view text, const EnvLookup& lookup) {
 
 std::string expand_env_vars(std::string_view text) {
   return expand_env_vars(text, [](std::string_view name) { return base::env_var(name); });
+}
+
+std::string parent_folder(std::string_view path) {
+  while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash == std::string_view::npos) return {};
+  std::string_view parent = path.substr(0, slash);
+  const char separator = path[slash];
+  while (!parent.empty() && is_separator(parent.back())) parent.remove_suffix(1);
+  // A root keeps its separator: "C:" alone would mean the drive's current folder.
+  if (parent.empty() || (parent.size() == 2 && parent[1] == ':')) {
+    return std::string(parent) + separator;
+  }
+  return std::string(parent);
 }
 
 }  // namespace tovima::index

@@ -40,6 +40,13 @@ bool is_junk_name(std::string_view name);
 // folder, or is a document (judged by the extension of the whole path).
 bool is_excluded_path(std::string_view path);
 
+// The text without Unicode white space at either end.
+std::string_view trim_white_space(std::string_view text);
+
+// The folder that holds `path`: the path without its last component, keeping the separator
+// of a root ("C:\app.exe" -> "C:\"); empty when there is none.
+std::string parent_folder(std::string_view path);
+
 // Looks up one environment variable; nothing when it is unset or its value is not valid
 // Unicode.
 using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;

@@ -6,16 +6,6 @@
 namespace tovima::index {
 namespace {
 
-std::string trimmed(std::string_view text) {
-  std::u32string chars = base::utf8_to_chars(text);
-  std::size_t begin = 0;
-  std::size_t end = chars.size();
-  while (begin < end && search::is_white_space(chars[begin])) ++begin;
-  while (end > begin && search::is_white_space(chars[end - 1])) --end;
-  return base::chars_to_utf8(std::u32string_view(chars).substr(begin, end - begin));
-}
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -28,27 +18,13 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string parent_folder(std::string_view path) {
-  while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
-  const std::size_t slash = path.find_last_of("\\/");
-  if (slash == std::string_view::npos) return {};
-  std::string_view parent = path.substr(0, slash);
-  const char separator = path[slash];
-  while (!parent.empty() && is_separator(parent.back())) parent.remove_suffix(1);
-  // A root keeps its separator: "C:" alone would mean the drive's current folder.
-  if (parent.empty() || (parent.size() == 2 && parent[1] == ':')) {
-    return std::string(parent) + separator;
-  }
-  return std::string(parent);
-}
-
 std::optional<Entry> shortcut_entry(std::string_view name, const ShortcutFields& fields,
                                     const EnvLookup& env, const PathProbe& exists) {
-  const std::string target = expand_env_vars(trimmed(fields.target), env);
+  const std::string target = expand_env_vars(trim_white_space(fields.target), env);
   if (target.empty()) return std::nullopt;
-  const std::string arguments = expand_env_vars(trimmed(fields.arguments), env);
-  std::string work_dir = expand_env_vars(trimmed(fields.work_dir), env);
-  const std::string description = trimmed(fields.description);
+  const std::string arguments = expand_env_vars(trim_white_space(fields.arguments), env);
+  std::string work_dir = expand_env_vars(trim_white_space(fields.work_dir), env);
+  const std::string description(trim_white_space(fields.description));
   if (is_excluded_path(target)) return std::nullopt;
   if (!exists(target)) return std::nullopt;
   if (work_dir.empty()) work_dir = parent_folder(target);
@@ -77,7 +53,7 @@ std::optional<std::string> internet_shortcut_address(std::string_view contents) 
     std::string_view line = contents.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.substr(0, 4) == "URL=") {
-      std::string address = trimmed(line.substr(4));
+      std::string address(trim_white_space(line.substr(4)));
       if (address.empty()) return std::nullopt;
       return address;
     }

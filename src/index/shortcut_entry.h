@@ -31,10 +31,6 @@ using PathProbe = std::function<bool(std::string_view path)>;
 std::optional<Entry> shortcut_entry(std::string_view name, const ShortcutFields& fields,
                                     const EnvLookup& env, const PathProbe& exists);
 
-// The folder that holds `path`: the path without its last component, keeping the separator
-// of a root ("C:\app.exe" -> "C:\"); empty when there is none.
-std::string parent_folder(std::string_view path);
-
 // The address of an Internet shortcut: the first line that starts with "URL=" decides,
 // and a blank address there means the file has none.
 std::optional<std::string> internet_shortcut_address(std::string_view contents);
