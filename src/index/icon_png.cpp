@@ -26,6 +26,13 @@ constexpr std::size_t k_max_idat_bytes = std::size_t{1} << 20;
 // zlib counts input in 32-bit units; wider rows are fed in slices of this size.
 constexpr std::size_t k_max_deflate_input = std::size_t{1} << 30;
 
+// zlib's defaults (32 KiB window, memory level 8) need ~256 KiB of state per stream, and
+// allocating and touching that costs more than compressing a 64 x 64 icon. An 8 KiB window
+// still reaches the row above in icons up to 512 pixels wide (2 KiB rows), which is where
+// the matches are, and icons compress no worse with it.
+constexpr int k_window_bits = 13;
+constexpr int k_memory_level = 6;
+
 enum Filter : std::uint8_t { k_none = 0, k_sub = 1, k_up = 2, k_average = 3, k_paeth = 4 };
 constexpr std::size_t k_filter_count = 5;
 
@@ -46,44 +53,59 @@ void append_chunk(std::string& out, std::string_view type, std::string_view data
   append_u32(out, static_cast<std::uint32_t>(crc));
 }
 
-std::uint8_t paeth_predictor(int left, int up, int up_left) {
-  const int estimate = left + up - up_left;
-  const int to_left = std::abs(estimate - left);
-  const int to_up = std::abs(estimate - up);
-  const int to_up_left = std::abs(estimate - up_left);
-  if (to_left <= to_up && to_left <= to_up_left) return static_cast<std::uint8_t>(left);
-  if (to_up <= to_up_left) return static_cast<std::uint8_t>(up);
-  return static_cast<std::uint8_t>(up_left);
+// PNG's Paeth predictor in the branch-free form (distances of a + b - c to a, b and c as
+// |b - c|, |a - c| and |a + b - 2c|), which the compiler can vectorise.
+inline int paeth_predictor(int left, int up, int up_left) {
+  const int to_left = std::abs(up - up_left);
+  const int to_up = std::abs(left - up_left);
+  const int to_up_left = std::abs(left + up - 2 * up_left);
+  const int up_or_corner = to_up <= to_up_left ? up : up_left;
+  return to_left <= to_up && to_left <= to_up_left ? left : up_or_corner;
+}
+
+template <Filter filter>
+inline int predict(int left, int up, int up_left) {
+  if constexpr (filter == k_none) return 0;
+  if constexpr (filter == k_sub) return left;
+  if constexpr (filter == k_up) return up;
+  if constexpr (filter == k_average) return (left + up) >> 1;
+  if constexpr (filter == k_paeth) return paeth_predictor(left, up, up_left);
+  return 0;
 }
 
 // Writes row filtered with `filter` into out (same length as row); prior is the unfiltered
-// row above (all zero for the first row). Returns the heuristic cost of the result.
-std::uint64_t filter_row(Filter filter, const std::uint8_t* row, const std::uint8_t* prior,
-                         std::size_t length, std::uint8_t* out) {
-  std::uint64_t cost = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const int left = i >= k_bytes_per_pixel ? row[i - k_bytes_per_pixel] : 0;
-    const int up = prior[i];
-    const int up_left = i >= k_bytes_per_pixel ? prior[i - k_bytes_per_pixel] : 0;
-    int predicted = 0;
-    switch (filter) {
-      case k_none: predicted = 0; break;
-      case k_sub: predicted = left; break;
-      case k_up: predicted = up; break;
-      case k_average: predicted = (left + up) / 2; break;
-      case k_paeth: predicted = paeth_predictor(left, up, up_left); break;
-    }
+// row above (all zero for the first row). Returns the heuristic cost of the result: the sum
+// of the bytes read as signed values, without their signs. One instance per filter keeps
+// the per-byte loop free of branches on the filter type: this loop is the encoder's hot spot.
+template <Filter filter>
+std::uint64_t filter_row(const std::uint8_t* __restrict row, const std::uint8_t* __restrict prior,
+                         std::size_t length, std::uint8_t* __restrict out) {
+  // 32-bit sums let the loop vectorise; on rows beyond 2^25 bytes (no icon) a wrapped sum
+// could only pick a worse filter, never a wrong image.
+  std::uint32_t cost = 0;
+  const auto emit = [&](std::size_t i, int predicted) {
     const auto value = static_cast<std::uint8_t>(row[i] - predicted);
     out[i] = value;
-    cost += value < 128 ? value : 256 - value;  // |value| read as a signed byte
+    cost += static_cast<std::uint32_t>(std::abs(static_cast<int>(static_cast<std::int8_t>(value))));
+  };
+  const std::size_t lead = std::min(length, k_bytes_per_pixel);
+  for (std::size_t i = 0; i < lead; ++i) emit(i, predict<filter>(0, prior[i], 0));
+  for (std::size_t i = lead; i < length; ++i) {
+    emit(i, predict<filter>(row[i - k_bytes_per_pixel], prior[i], prior[i - k_bytes_per_pixel]));
   }
   return cost;
 }
 
+using RowFilter = std::uint64_t (*)(const std::uint8_t*, const std::uint8_t*, std::size_t, std::uint8_t*);
+constexpr std::array<RowFilter, k_filter_count> k_row_filters = {
+    filter_row<k_none>, filter_row<k_sub>, filter_row<k_up>, filter_row<k_average>, filter_row<k_paeth>};
+
 // A deflate stream that appends its output to a string; ends the stream in its destructor.
 class Deflater {
  public:
-  Deflater() { ok_ = deflateInit(&stream_, Z_BEST_SPEED) == Z_OK; }
+  Deflater() {
+    ok_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, k_window_bits, k_memory_level, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
   ~Deflater() {
     if (ok_) deflateEnd(&stream_);
   }
@@ -149,8 +171,7 @@ std::optional<std::string> deflate_image(const RgbaImage& image) {
     std::size_t best = 0;
     std::uint64_t best_cost = std::numeric_limits<std::uint64_t>::max();
     for (std::size_t f = 0; f < k_filter_count; ++f) {
-      const std::uint64_t cost =
-          filter_row(static_cast<Filter>(f), row, prior, row_bytes, candidates[f].data() + 1);
+      const std::uint64_t cost = k_row_filters[f](row, prior, row_bytes, candidates[f].data() + 1);
       if (cost < best_cost) {
         best_cost = cost;
         best = f;
