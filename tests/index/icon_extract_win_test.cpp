@@ -16,6 +16,7 @@
 #include "index/png_reader.h"
 #include "sys/com.h"
 #include "sys/unique_handle.h"
+#include "support/temp_dir.h"
 #include "sys/utf16.h"
 
 namespace tovima::index {
@@ -40,22 +41,15 @@ void expect_visible_png(const std::optional<std::string>& png) {
 
 class IconExtract : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(apartment_.ok());
-    folder_ = fs::temp_directory_path() / "tovima-icon-extract-test";
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void SetUp() override { ASSERT_TRUE(apartment_.ok()); }
 
+  // Each test has a folder of its own: the tests run in parallel processes.
   std::string write_file(const std::string& name, const std::string& content) {
-    const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return sys::to_utf8(path.wstring());
+    return sys::to_utf8(folder_.write_file(name, content).wstring());
   }
 
   sys::ComApartment apartment_;
-  fs::path folder_;
+  tovima::testing::TempDir folder_;
 };
 
 TEST_F(IconExtract, SystemProgramsHaveIcons) {
