@@ -73,6 +73,8 @@ TEST_F(Ranking, ScoresWithoutUsage) {
        95 - alias_penalty, {}},
       {"good name: alias never looked at", "Calculadora", {"Calculator"}, "calc", 95,
        {0, 1, 2, 3}},
+      {"punctuation-only name is found through its alias", "---", {"Dash"}, "dash",
+       21 + (1 + 10) + (1 + 14) + (1 + 18) + 30 + 40 - 4 / 6 - alias_penalty, {}},
       {"name at 59 lets a better alias win", abc108, {"abc"}, "abc",
        117 - alias_penalty, {}},
       {"name at 60 keeps its score", abc102, {"abc"}, "abc", 60, {0, 1, 2}},
