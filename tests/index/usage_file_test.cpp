@@ -3,6 +3,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,26 @@ TEST(CountLaunch, TheNewQuerySurvivesTheCutWhenOthersAreLower) {
     }
   }
   EXPECT_EQ(zeros, 49);
+}
+
+TEST(CountLaunch, AmongEqualTotalsTheFirstInTheMapsOrderGo) {
+  // 401 loaded queries of total 1; counting under one of them adds no key, so the order
+  // read here is the one the cut sorts stably: q7 rises to 2 and the first 101 others go.
+  Usage usage;
+  for (int i = 0; i < 401; ++i) usage.queries["q" + std::to_string(i)]["app"] = 1;
+  std::vector<std::string> order;
+  for (const auto& [query, counts] : usage.queries) order.push_back(query);
+
+  count_launch(usage, "app", "q7", 1);
+  ASSERT_EQ(usage.queries.size(), 300u);
+  EXPECT_TRUE(usage.queries.contains("q7"));
+  std::size_t lower_seen = 0;
+  for (const std::string& query : order) {
+    if (query == "q7") continue;
+    SCOPED_TRACE(query);
+    EXPECT_EQ(usage.queries.contains(query), lower_seen >= 101);
+    ++lower_seen;
+  }
 }
 
 TEST(CountLaunch, KeepsMoreThanFourHundredQueriesUntilAQueryIsCounted) {
