@@ -7,6 +7,7 @@
 
 #include "base/env_var.h"
 #include "base/file_io.h"
+#include "index/path_exists.h"
 #include "index/scan_rules.h"
 #include "index/shortcut_entry.h"
 #include "index/start_menu.h"
@@ -27,10 +28,6 @@ constexpr std::size_t reserved_entries = 512;
 constexpr std::wstring_view programs_folder = L"Microsoft\\Windows\\Start Menu\\Programs";
 
 std::optional<std::string> process_env(std::string_view name) { return base::env_var(name); }
-
-bool path_exists(std::string_view path) {
-  return ::GetFileAttributesW(sys::to_utf16(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // The shortcut's display name, or empty when its stem is not valid Unicode (a name we
 // could neither show faithfully nor match).

@@ -84,6 +84,9 @@ TEST_F(AppPathsWinTest, SkipsKeysWithoutAProgramFile) {
   const std::string tool = make_program("tool.exe");
   register_program("missing.exe", files_.path().string() + "\\missing.exe");
   register_program("tool.txt", tool);
+  // Text after an embedded NUL makes the value name no file, even though the part before
+  // it does.
+  register_program("cut.exe", tool + std::string(1, '\0') + "junk");
   ASSERT_TRUE(sys::write_dword_value(test_support::RegistrySandbox::root(),
                                      program_key("number.exe"), "", 1));
   ASSERT_TRUE(sys::write_string_value(test_support::RegistrySandbox::root(),
