@@ -119,8 +119,9 @@ std::vector<std::string> subkey_names(HKEY key) {
     DWORD length = static_cast<DWORD>(buffer.size());
     const LSTATUS status = ::RegEnumKeyExW(key, index, buffer.data(), &length, nullptr, nullptr,
                                            nullptr, nullptr);
-    if (status == ERROR_NO_MORE_ITEMS) break;
-    if (status != ERROR_SUCCESS) continue;  // skip a name that vanished or does not fit
+    // Any failure ends the list: a key deleted under us fails every index the same way,
+    // and moving on to the next index would then run through all 2^32 of them.
+    if (status != ERROR_SUCCESS) break;
     names.push_back(to_utf8(std::wstring_view(buffer.data(), length)));
   }
   return names;

@@ -126,6 +126,17 @@ TEST(Registry, SubkeyNamesListsDirectChildrenOnly) {
   EXPECT_TRUE(subkey_names(nullptr).empty());
 }
 
+TEST(Registry, SubkeyNamesStopAtTheFirstEnumerationFailure) {
+  const RegistrySandbox sandbox;
+  ASSERT_TRUE(write_string_value(sandbox.root(), sandbox.path("tool.exe"), "", "x"));
+  // A handle that may query the key but not enumerate it fails every index the same way,
+  // as a key deleted during the scan does; the list must end instead of walking on.
+  const auto key =
+      open_registry_key(sandbox.root(), sandbox.path(), RegistryView::Native, KEY_QUERY_VALUE);
+  ASSERT_TRUE(key);
+  EXPECT_TRUE(subkey_names(key.get()).empty());
+}
+
 TEST(Registry, DeleteKeyTreeRemovesEverythingBelow) {
   const RegistrySandbox sandbox;
   ASSERT_TRUE(write_string_value(sandbox.root(), sandbox.path("a\\b\\c"), "v", "x"));
