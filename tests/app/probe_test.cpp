@@ -79,8 +79,11 @@ class Probe : public ::testing::Test {
     add(entry("00000000000000d1", "Gerenciador de Tarefas", FileLaunch{R"(C:\Windows\System32\Taskmgr.exe)", "", ""},
               SourceKind::System, {"Task Manager"}));
     add(entry("00000000000000e1", "Tela", ShellLaunch{"ms-settings:display"}, SourceKind::SettingsPages));
-    // Only the arguments mention "code": arguments are not searched.
-    add(entry("00000000000000e2", "Sons", ShellLaunch{"ms-settings:sound"}, SourceKind::SettingsPages));
+    // Only the subtitle and the arguments mention "code": neither is searched.
+    Entry sounds = entry("00000000000000e2", "Sons", FileLaunch{R"(C:\Windows\sndvol.exe)", "--code", ""},
+                         SourceKind::SettingsPages);
+    sounds.subtitle = "Code of sounds";
+    add(std::move(sounds));
     host_.icon_sources = {R"(C:\VS Code\Code.exe)", R"(C:\Windows\notepad.exe)", "ms-settings:display"};
   }
 
@@ -150,7 +153,8 @@ TEST_F(Probe, SampleSearchesShowTheTopNames) {
 TEST_F(Probe, ListsEveryEntryMatchingTheQueryWithItsIcon) {
   const std::size_t merged = index::merge_sources(host_.sources, base::SourceToggles{}).size();
   const std::vector<std::string> lines = report("CODE");
-  // Name, target and alias matches; "Sons" only has "code" nowhere, "Editor" in its path.
+  // Name, target and alias matches ("Editor" in its path); not "Sons", whose subtitle and
+  // arguments alone hold it.
   expect_summary_and_searches(lines, 1 + 3 * 4, merged);
   EXPECT_EQ(lines[7], "--------------------------------");
 
