@@ -1,5 +1,6 @@
 #include "base/file_io.h"
 
+#include <array>
 #include <fstream>
 #include <system_error>
 
@@ -12,7 +13,12 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error) content.reserve(static_cast<std::size_t>(size));
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // istream::read, unlike istreambuf_iterator, turns the exception the file buffer throws
+  // on a read error into badbit: an unreadable file must count as missing, not escape.
+  std::array<char, 64 * 1024> chunk;
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    content.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) return std::nullopt;
   return content;
 }

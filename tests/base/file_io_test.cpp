@@ -65,6 +65,20 @@ TEST(ReadFile, GivesNothingForAMissingFileAndBytesAsTheyAre) {
   EXPECT_EQ(read_file(dir.write_file("b.bin", binary)), binary);
 }
 
+TEST(ReadFile, GivesNothingForAFolder) {
+  // Some systems open a folder as a file and only its reads fail.
+  tovima::testing::TempDir dir;
+  std::filesystem::create_directory(dir / "index.bin");
+  EXPECT_FALSE(read_file(dir / "index.bin").has_value());
+}
+
+TEST(ReadFile, ReadsFilesLargerThanOneChunk) {
+  tovima::testing::TempDir dir;
+  std::string large(200 * 1024 + 3, 'x');
+  large[100 * 1024] = '\0';
+  EXPECT_EQ(read_file(dir.write_file("large.bin", large)), large);
+}
+
 TEST(DataDir, IsTovimaUnderTheBaseAndIsCreated) {
   tovima::testing::TempDir dir;
   const auto folder = data_dir_under(dir / "deep" / "base");
