@@ -127,6 +127,13 @@ void trim_queries(std::unordered_map<std::string, QueryCounts>& queries) {
   for (std::size_t i = 0; i < remove; ++i) queries.erase(totals[i].first);
 }
 
+// Adds a member whose key is known to be new (the keys come from a map). ordered_json's
+// own insertion first searches the members one by one, which would make writing the
+// record quadratic in its size while the usage mutex, and with it the search, waits.
+void append_member(nlohmann::ordered_json& object, const std::string& key, nlohmann::ordered_json value) {
+  object.get_ref<nlohmann::ordered_json::object_t&>().emplace_back(key, std::move(value));
+}
+
 std::filesystem::path usage_path() { return base::data_dir() / "usage.json"; }
 
 }  // namespace
@@ -148,17 +155,19 @@ std::optional<Usage> usage_from_text(std::string_view text) {
 
 std::string usage_json(const Usage& usage) {
   nlohmann::ordered_json items = nlohmann::ordered_json::object();
+  items.get_ref<nlohmann::ordered_json::object_t&>().reserve(usage.items.size());
   for (const auto& [id, stat] : usage.items) {
     nlohmann::ordered_json entry = nlohmann::ordered_json::object();
     entry["count"] = stat.count;
     entry["last"] = stat.last;
-    items[id] = std::move(entry);
+    append_member(items, id, std::move(entry));
   }
   nlohmann::ordered_json queries = nlohmann::ordered_json::object();
+  queries.get_ref<nlohmann::ordered_json::object_t&>().reserve(usage.queries.size());
   for (const auto& [query, counts] : usage.queries) {
     nlohmann::ordered_json per_item = nlohmann::ordered_json::object();
-    for (const auto& [id, count] : counts) per_item[id] = count;
-    queries[query] = std::move(per_item);
+    for (const auto& [id, count] : counts) append_member(per_item, id, count);
+    append_member(queries, query, std::move(per_item));
   }
   nlohmann::ordered_json document = nlohmann::ordered_json::object();
   document["items"] = std::move(items);
