@@ -290,6 +290,37 @@ TEST(Merge, EdgeCases) {
   }
 }
 
+// Each switch takes away its own source and nothing else; one distinct entry per source
+// shows which lists reached the output.
+TEST(Merge, EachSwitchTakesAwayOnlyItsOwnSource) {
+  const std::vector<Entry> input = {
+      shortcut("s", "Shortcut", "C:\\s.exe"), store_app("a", "Store", "shell:AppsFolder\\a"),
+      app_path("p", "Registered", "C:\\p.exe"), tool("t", "Tool", "C:\\t.exe"),
+      settings_page("g", "Page", "ms-settings:g")};
+  struct Case {
+    const char* name;
+    bool SourceToggles::*toggle;
+    const char* absent_id;
+  };
+  const Case cases[] = {
+      {"start menu", &SourceToggles::start_menu, "s"},
+      {"store", &SourceToggles::store, "a"},
+      {"app paths", &SourceToggles::app_paths, "p"},
+      {"system", &SourceToggles::system, "t"},
+      {"settings pages", &SourceToggles::settings_pages, "g"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SourceToggles toggles;
+    toggles.*c.toggle = false;
+    std::vector<Entry> expected;
+    for (const Entry& e : input) {
+      if (e.id != c.absent_id) expected.push_back(e);
+    }
+    EXPECT_EQ(merge_sources(sources_of(input), toggles), expected);
+  }
+}
+
 TEST(Merge, AliasesNeverHoldTheNameOrRepeat) {
   // A chain of renames through names of rising quality, then tools, on one target.
   const std::vector<Entry> input = {
