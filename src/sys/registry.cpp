@@ -175,10 +175,9 @@ bool delete_key_tree(HKEY root, std::string_view path, RegistryView view) {
     UniqueHkey key;
     const LSTATUS status = ::RegOpenKeyExW(root, wide_path.c_str(), 0,
                                            KEY_ALL_ACCESS | view_flag(view), key.put());
-    if (status == ERROR_FILE_NOT_FOUND) return true;
     if (status != ERROR_SUCCESS) {
-      key.release();
-      return false;
+      key.release();  // as in open_registry_key: the out value is unspecified on failure
+      return status == ERROR_FILE_NOT_FOUND;
     }
     if (::RegDeleteTreeW(key.get(), nullptr) != ERROR_SUCCESS) return false;
   }
