@@ -59,7 +59,7 @@ class FakeHost : public ProbeHost {
 
   index::Sources sources;
   std::set<std::string> icon_sources;
-  testing::TempDir folder;
+  test_support::TempDir folder;
   int sessions_opened = 0;
   int open_sessions = 0;
   int data_dir_calls = 0;

@@ -25,7 +25,7 @@ class MachineWithTempData : public ProbeHost {
   std::unique_ptr<ProbeIcons> open_icons() override { return machine_->open_icons(); }
   std::filesystem::path data_dir() override { return folder.path(); }
 
-  testing::TempDir folder;
+  test_support::TempDir folder;
 
  private:
   std::unique_ptr<ProbeHost> machine_ = machine_probe_host();

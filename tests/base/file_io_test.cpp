@@ -28,7 +28,7 @@ TEST(TmpPath, ReplacesTheExtensionOfTheFileName) {
 }
 
 TEST(ReplaceFile, WritesThroughTheSiblingAndLeavesNothingBehind) {
-  tovima::testing::TempDir dir;
+  tovima::test_support::TempDir dir;
   const auto target = dir / "usage.json";
   ASSERT_TRUE(replace_file(target, "first"));
   ASSERT_TRUE(replace_file(target, "second, longer"));
@@ -37,7 +37,7 @@ TEST(ReplaceFile, WritesThroughTheSiblingAndLeavesNothingBehind) {
 }
 
 TEST(ReplaceFile, OverwritesAStaleSibling) {
-  tovima::testing::TempDir dir;
+  tovima::test_support::TempDir dir;
   dir.write_file("usage.tmp", "left over from a crash");
   const auto target = dir / "usage.json";
   ASSERT_TRUE(replace_file(target, "new"));
@@ -45,7 +45,7 @@ TEST(ReplaceFile, OverwritesAStaleSibling) {
 }
 
 TEST(ReplaceFile, AFailedWriteKeepsTheOldContent) {
-  tovima::testing::TempDir dir;
+  tovima::test_support::TempDir dir;
   const auto target = dir.write_file("settings.json", "old");
   std::filesystem::create_directory(dir / "settings.tmp");  // the sibling cannot be opened
   EXPECT_FALSE(replace_file(target, "new"));
@@ -53,13 +53,13 @@ TEST(ReplaceFile, AFailedWriteKeepsTheOldContent) {
 }
 
 TEST(ReplaceFile, AMissingFolderFailsWithoutCreatingAnything) {
-  tovima::testing::TempDir dir;
+  tovima::test_support::TempDir dir;
   EXPECT_FALSE(replace_file(dir / "missing" / "index.bin", "x"));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 TEST(ReadFile, GivesNothingForAMissingFileAndBytesAsTheyAre) {
-  tovima::testing::TempDir dir;
+  tovima::test_support::TempDir dir;
   EXPECT_FALSE(read_file(dir / "nothing.bin").has_value());
   const std::string binary("a\0b\r\n\xff", 6);
   EXPECT_EQ(read_file(dir.write_file("b.bin", binary)), binary);
@@ -67,20 +67,20 @@ TEST(ReadFile, GivesNothingForAMissingFileAndBytesAsTheyAre) {
 
 TEST(ReadFile, GivesNothingForAFolder) {
   // Some systems open a folder as a file and only its reads fail.
-  tovima::testing::TempDir dir;
+  tovima::test_support::TempDir dir;
   std::filesystem::create_directory(dir / "index.bin");
   EXPECT_FALSE(read_file(dir / "index.bin").has_value());
 }
 
 TEST(ReadFile, ReadsFilesLargerThanOneChunk) {
-  tovima::testing::TempDir dir;
+  tovima::test_support::TempDir dir;
   std::string large(200 * 1024 + 3, 'x');
   large[100 * 1024] = '\0';
   EXPECT_EQ(read_file(dir.write_file("large.bin", large)), large);
 }
 
 TEST(DataDir, IsTovimaUnderTheBaseAndIsCreated) {
-  tovima::testing::TempDir dir;
+  tovima::test_support::TempDir dir;
   const auto folder = data_dir_under(dir / "deep" / "base");
   EXPECT_EQ(folder, dir / "deep" / "base" / "Tovima");
   EXPECT_TRUE(std::filesystem::is_directory(folder));

@@ -263,7 +263,7 @@ class SettingsFile : public ::testing::Test {
   void write_settings(std::string_view text) const { dir_.write_file("settings.json", text); }
   std::optional<std::string> saved_text() const { return read_file(settings_file()); }
 
-  testing::TempDir dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(SettingsFile, MissingFileGivesDefaultsAndCreatesNothing) {

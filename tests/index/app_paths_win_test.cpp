@@ -48,7 +48,7 @@ class AppPathsWinTest : public ::testing::Test {
   }
 
   test_support::RegistrySandbox sandbox_;
-  testing::TempDir files_;
+  test_support::TempDir files_;
 };
 
 TEST_F(AppPathsWinTest, ReadsProgramsFromTheGivenKey) {

@@ -23,7 +23,7 @@ const Entry* find_named(const std::vector<Entry>& entries, std::string_view name
 }
 
 TEST(BuiltinTablesWinTest, ResolvesFilesInAWindowsFolderOnDisk) {
-  testing::TempDir windows;
+  test_support::TempDir windows;
   windows.write_file("System32\\taskmgr.exe", "MZ");
   windows.write_file("System32\\devmgmt.msc", "<xml/>");
   windows.write_file("explorer.exe", "MZ");

@@ -49,7 +49,7 @@ class IconExtract : public ::testing::Test {
   }
 
   sys::ComApartment apartment_;
-  tovima::testing::TempDir folder_;
+  tovima::test_support::TempDir folder_;
 };
 
 TEST_F(IconExtract, SystemProgramsHaveIcons) {

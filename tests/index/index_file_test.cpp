@@ -169,7 +169,7 @@ class IndexFileOnDisk : public ::testing::Test {
   std::filesystem::path index_path() const { return dir_ / "index.bin"; }
   void write_index(const std::string& content) const { dir_.write_file("index.bin", content); }
 
-  tovima::testing::TempDir dir_;
+  tovima::test_support::TempDir dir_;
 };
 
 TEST_F(IndexFileOnDisk, LoadsWhatWasSaved) {

@@ -10,7 +10,7 @@ namespace tovima::index {
 namespace {
 
 TEST(PathExistsTest, ReportsFilesAndFoldersThatAreThere) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   const std::string file = dir.write_file("tool.exe", "MZ").string();
   const std::string folder = dir.path().string();
   struct Case {

@@ -285,7 +285,7 @@ class UsageFile : public ::testing::Test {
   std::optional<std::string> saved_text() const { return base::read_file(usage_file()); }
   void block_temporary_file() const { std::filesystem::create_directory(dir_ / "usage.tmp"); }
 
-  testing::TempDir dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(UsageFile, MissingFileGivesEmptyStatisticsAndCreatesNothing) {

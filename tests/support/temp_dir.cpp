@@ -6,7 +6,7 @@
 #include <random>
 #include <system_error>
 
-namespace tovima::testing {
+namespace tovima::test_support {
 
 TempDir::TempDir() {
   static std::atomic<unsigned> counter{0};
@@ -31,4 +31,4 @@ std::filesystem::path TempDir::write_file(std::string_view name, std::string_vie
   return file;
 }
 
-}  // namespace tovima::testing
+}  // namespace tovima::test_support

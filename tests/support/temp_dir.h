@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tovima::testing {
+namespace tovima::test_support {
 
 class TempDir {
  public:
@@ -25,4 +25,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace tovima::testing
+}  // namespace tovima::test_support

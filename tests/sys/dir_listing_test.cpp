@@ -42,7 +42,7 @@ TEST(DirListingTest, ClassifiesLinksByReparseTag) {
 }
 
 TEST(DirListingTest, ListsNamesAndTypesWithoutDotEntries) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::filesystem::create_directories(dir / "Sub");
   dir.write_file("App.lnk", "x");
   // Wide, because a narrow path would go through the ANSI code page.
@@ -61,7 +61,7 @@ TEST(DirListingTest, ListsNamesAndTypesWithoutDotEntries) {
 }
 
 TEST(DirListingTest, EmptyFolderListsNothingAndMissingOneFails) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::filesystem::create_directories(dir / "Empty");
   const std::optional<std::vector<DirEntry>> empty = list_directory(dir / "Empty");
   ASSERT_TRUE(empty);
