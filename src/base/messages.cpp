@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/ascii.h"
+
 namespace tovima::base {
 namespace {
 
@@ -95,8 +97,7 @@ Language ui_language(Language setting) {
 Language language_for_locale(const std::optional<std::string>& locale_name) {
   if (!locale_name || locale_name->size() < 2) return Language::En;
   // Only ASCII case matters here: "PT", "Pt-br" and "pt-PT" are all Portuguese.
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  const bool portuguese = lower((*locale_name)[0]) == 'p' && lower((*locale_name)[1]) == 't';
+  const bool portuguese = equals_ignoring_ascii_case(std::string_view(*locale_name).substr(0, 2), "pt");
   return portuguese ? Language::PtBr : Language::En;
 }
 

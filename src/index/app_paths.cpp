@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/utf8.h"
 #include "index/scan_rules.h"
 #include "search/unicode.h"
@@ -11,17 +12,9 @@ namespace {
 
 constexpr std::string_view exe_suffix = ".exe";
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool ends_with_exe(std::string_view text) {
-  if (text.size() < exe_suffix.size()) return false;
-  std::string_view tail = text.substr(text.size() - exe_suffix.size());
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    if (ascii_lower(tail[i]) != exe_suffix[i]) return false;
-  }
-  return true;
+  return base::ends_with_ignoring_ascii_case(text, exe_suffix);
 }
-
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/messages.h"
 #include "index/scan_rules.h"
 
@@ -40,15 +41,7 @@ bool is_console_file(std::string_view path) {
   std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
   std::size_t dot = file.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;
-  std::string_view extension = file.substr(dot + 1);
-  if (extension.size() != 3) return false;
-  constexpr std::string_view msc = "msc";
-  for (std::size_t i = 0; i < msc.size(); ++i) {
-    char c = extension[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != msc[i]) return false;
-  }
-  return true;
+  return base::equals_ignoring_ascii_case(file.substr(dot + 1), "msc");
 }
 
 std::optional<Launch> row_launch(const BuiltinRow& row, const BuiltinSystem& system) {

@@ -1,22 +1,10 @@
 #include "index/shortcut_entry.h"
 
+#include "base/ascii.h"
 #include "base/utf8.h"
 #include "search/unicode.h"
 
 namespace tovima::index {
-namespace {
-
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<Entry> shortcut_entry(std::string_view name, const ShortcutFields& fields,
                                     const EnvLookup& env, const PathProbe& exists) {
@@ -37,7 +25,7 @@ std::optional<Entry> shortcut_entry(std::string_view name, const ShortcutFields&
   // The stem lets "code" find "Visual Studio Code" even when the name says otherwise, so
   // it is kept even when it repeats the name.
   if (std::string stem = file_stem(target); !stem.empty()) entry.aliases.push_back(std::move(stem));
-  if (!description.empty() && !equals_ignoring_ascii_case(description, name)) {
+  if (!description.empty() && !base::equals_ignoring_ascii_case(description, name)) {
     entry.aliases.push_back(description);
   }
   entry.launch = FileLaunch{target, arguments, std::move(work_dir)};
@@ -85,11 +73,7 @@ std::optional<std::string> listing_extension(std::string_view file_name) {
   if (file_name == "..") return std::nullopt;
   const std::size_t dot = file_name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return std::nullopt;
-  std::string extension(file_name.substr(dot + 1));
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return extension;
+  return base::ascii_lower(file_name.substr(dot + 1));
 }
 
 }  // namespace tovima::index
