@@ -25,7 +25,7 @@
 
 namespace {
 
-using tovima::index::Entry;
+using tovima::model::Entry;
 
 struct Options {
   std::string catalog;
@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
 
   std::vector<Entry> entries;
   if (auto error = read_catalog(options.catalog, entries)) return fail(*error);
-  const tovima::index::Usage usage =
-      options.usage ? tovima::index::load_usage_from(*options.usage) : tovima::index::Usage{};
+  const tovima::model::Usage usage =
+      options.usage ? tovima::index::load_usage_from(*options.usage) : tovima::model::Usage{};
   const std::int64_t now = options.now.value_or(tovima::search::clock_seconds());
 
   const tovima::search::Catalog catalog = tovima::search::prepare_search_items(std::move(entries));

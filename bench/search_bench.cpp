@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "index/entry.h"
-#include "index/usage.h"
+#include "model/entry.h"
+#include "model/usage.h"
 #include "search/fold.h"
 #include "search/ranking.h"
 
 namespace {
 
-using tovima::index::Entry;
+using tovima::model::Entry;
 
 constexpr std::array vendors = {
     "Microsoft", "Adobe",    "Google", "Mozilla", "JetBrains", "Autodesk", "Oracle",
@@ -69,9 +69,9 @@ std::vector<Entry> make_catalog(std::size_t count) {
 }
 
 // Usage as after months of use: launch counts for a third of the items and 300 stored queries.
-tovima::index::Usage make_usage(const std::vector<Entry>& entries) {
+tovima::model::Usage make_usage(const std::vector<Entry>& entries) {
   std::mt19937 rng(777);
-  tovima::index::Usage usage;
+  tovima::model::Usage usage;
   for (std::size_t i = 0; i < entries.size(); i += 3) {
     usage.items[entries[i].id] = {1 + static_cast<std::uint32_t>(rng() % 40),
                                   1'700'000'000 - rng() % 10'000'000};
@@ -89,7 +89,7 @@ tovima::index::Usage make_usage(const std::vector<Entry>& entries) {
 void run_search(benchmark::State& state, const char* query, bool with_usage) {
   const auto catalog =
       tovima::search::prepare_search_items(make_catalog(static_cast<std::size_t>(state.range(0))));
-  const tovima::index::Usage usage = with_usage ? make_usage(catalog.entries) : tovima::index::Usage{};
+  const tovima::model::Usage usage = with_usage ? make_usage(catalog.entries) : tovima::model::Usage{};
   std::size_t hits = 0;
   for (auto _ : state) {
     auto result = tovima::search::search_catalog(catalog, query, 8, usage, 1'700'000'000);

@@ -4,7 +4,7 @@
 #   *_win.cpp            Windows side of a concept, Windows build only
 #   *_native.cpp         stand-in for the Windows side in the native build only
 #   src/main.cpp         the program's entry, linked only into tovima.exe
-set(TOVIMA_LAYERS base search index desktop update app)
+set(TOVIMA_LAYERS base model search index desktop update app)
 
 function(tovima_filter_for_build out_var)
   set(kept)

@@ -10,7 +10,7 @@
 #include "app/probe_format.h"
 #include "base/settings.h"
 #include "index/merge.h"
-#include "index/usage.h"
+#include "model/usage.h"
 #include "search/prepared.h"
 #include "search/ranking.h"
 #include "search/unicode.h"
@@ -42,7 +42,7 @@ bool contains(const std::string& text, const std::string& lowered_query) {
   return search::lowercase_text(text).find(lowered_query) != std::string::npos;
 }
 
-bool matches_query(const index::Entry& entry, const std::string& lowered_query) {
+bool matches_query(const model::Entry& entry, const std::string& lowered_query) {
   if (contains(entry.name, lowered_query) || contains(launch_target(entry.launch), lowered_query)) return true;
   return std::any_of(entry.aliases.begin(), entry.aliases.end(),
                      [&](const std::string& alias) { return contains(alias, lowered_query); });
@@ -55,7 +55,7 @@ std::string path_text(const std::filesystem::path& path) {
 
 // "{n} bytes -> {file}" once the icon is saved under "probe" (a failed save is not
 // reported), "FALHOU" when the shell gave no icon.
-std::string listed_icon(const index::Entry& entry, ProbeIcons& icons, ProbeHost& host) {
+std::string listed_icon(const model::Entry& entry, ProbeIcons& icons, ProbeHost& host) {
   const std::optional<std::string> png = icons.extract_item_icon(launch_target(entry.launch));
   if (!png) return "FALHOU";
   const std::filesystem::path folder = host.data_dir() / "probe";
@@ -66,12 +66,12 @@ std::string listed_icon(const index::Entry& entry, ProbeIcons& icons, ProbeHost&
   return std::to_string(png->size()) + " bytes -> " + path_text(file);
 }
 
-void list_matches(const std::vector<index::Entry>& entries, const std::string& query, ProbeHost& host,
+void list_matches(const std::vector<model::Entry>& entries, const std::string& query, ProbeHost& host,
                   std::ostream& out) {
   const std::string lowered = search::lowercase_text(query);
   emit(out, k_separator);
   const std::unique_ptr<ProbeIcons> icons = host.open_icons();
-  for (const index::Entry& entry : entries) {
+  for (const model::Entry& entry : entries) {
     if (!matches_query(entry, lowered)) continue;
     const std::string icon = listed_icon(entry, *icons, host);
     emit(out, std::string(source_kind_name(entry.source)) + " " + quoted_text(entry.name));
@@ -82,7 +82,7 @@ void list_matches(const std::vector<index::Entry>& entries, const std::string& q
 }
 
 void run_sample_searches(const search::Catalog& catalog, std::ostream& out) {
-  const index::Usage no_usage;
+  const model::Usage no_usage;
   for (const char* query : k_sample_queries) {
     const Clock::time_point start = Clock::now();
     const std::vector<search::SearchHit> hits = search::search_catalog(catalog, query, k_sample_limit, no_usage);
@@ -95,7 +95,7 @@ void run_sample_searches(const search::Catalog& catalog, std::ostream& out) {
   }
 }
 
-void run_icon_test(const std::vector<index::Entry>& entries, ProbeHost& host, std::ostream& out) {
+void run_icon_test(const std::vector<model::Entry>& entries, ProbeHost& host, std::ostream& out) {
   const Clock::time_point start = Clock::now();
   std::size_t icon_count = 0;
   std::uint64_t byte_total = 0;
@@ -124,18 +124,18 @@ std::optional<std::string> probe_query(const std::vector<std::string>& arguments
 
 void write_probe_report(const std::optional<std::string>& query, ProbeHost& host, std::ostream& out) {
   Clock::time_point start = Clock::now();
-  const index::Sources sources = host.scan_all_sources();
+  const model::Sources sources = host.scan_all_sources();
   const std::uint64_t scan_ms = elapsed<std::chrono::milliseconds>(start);
 
   start = Clock::now();
-  std::vector<index::Entry> merged = index::merge_sources(sources, base::SourceToggles{});
+  std::vector<model::Entry> merged = index::merge_sources(sources, base::SourceToggles{});
   const std::uint64_t merge_ms = elapsed<std::chrono::milliseconds>(start);
 
-  const auto count = [&](index::SourceKind kind) { return std::to_string(index::list_of(sources, kind).size()); };
-  emit(out, "Menu Iniciar : " + count(index::SourceKind::StartMenu));
-  emit(out, "Loja         : " + count(index::SourceKind::Store));
-  emit(out, "App Paths    : " + count(index::SourceKind::AppPaths));
-  emit(out, "Sistema      : " + count(index::SourceKind::System));
+  const auto count = [&](model::SourceKind kind) { return std::to_string(model::list_of(sources, kind).size()); };
+  emit(out, "Menu Iniciar : " + count(model::SourceKind::StartMenu));
+  emit(out, "Loja         : " + count(model::SourceKind::Store));
+  emit(out, "App Paths    : " + count(model::SourceKind::AppPaths));
+  emit(out, "Sistema      : " + count(model::SourceKind::System));
   emit(out, k_separator);
   emit(out, "Índice final : " + std::to_string(merged.size()) + " itens");
   emit(out, "Varredura    : " + std::to_string(scan_ms) + "ms  (merge " + std::to_string(merge_ms) + "ms)");

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "index/entry.h"
+#include "model/entry.h"
 
 namespace tovima::app {
 
@@ -30,7 +30,7 @@ class ProbeHost {
  public:
   virtual ~ProbeHost() = default;
   // The five raw lists, scanned with the language setting "auto".
-  virtual index::Sources scan_all_sources() = 0;
+  virtual model::Sources scan_all_sources() = 0;
   virtual std::unique_ptr<ProbeIcons> open_icons() = 0;
   // The data folder, created when missing; asked only when an icon file is to be written.
   virtual std::filesystem::path data_dir() = 0;

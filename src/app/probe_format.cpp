@@ -77,26 +77,26 @@ std::string quoted_list(const std::vector<std::string>& texts) {
   return out;
 }
 
-std::string launch_text(const index::Launch& launch) {
-  if (const auto* file = std::get_if<index::FileLaunch>(&launch)) {
+std::string launch_text(const model::Launch& launch) {
+  if (const auto* file = std::get_if<model::FileLaunch>(&launch)) {
     return "File { path: " + quoted_text(file->path) + ", args: " + quoted_text(file->args) +
            ", work_dir: " + quoted_text(file->work_dir) + " }";
   }
-  return "Shell { target: " + quoted_text(std::get<index::ShellLaunch>(launch).target) + " }";
+  return "Shell { target: " + quoted_text(std::get<model::ShellLaunch>(launch).target) + " }";
 }
 
-const std::string& launch_target(const index::Launch& launch) {
-  if (const auto* file = std::get_if<index::FileLaunch>(&launch)) return file->path;
-  return std::get<index::ShellLaunch>(launch).target;
+const std::string& launch_target(const model::Launch& launch) {
+  if (const auto* file = std::get_if<model::FileLaunch>(&launch)) return file->path;
+  return std::get<model::ShellLaunch>(launch).target;
 }
 
-const char* source_kind_name(index::SourceKind kind) {
+const char* source_kind_name(model::SourceKind kind) {
   switch (kind) {
-    case index::SourceKind::StartMenu: return "StartMenu";
-    case index::SourceKind::Store: return "Store";
-    case index::SourceKind::AppPaths: return "AppPaths";
-    case index::SourceKind::System: return "System";
-    case index::SourceKind::SettingsPages: return "SettingsPages";
+    case model::SourceKind::StartMenu: return "StartMenu";
+    case model::SourceKind::Store: return "Store";
+    case model::SourceKind::AppPaths: return "AppPaths";
+    case model::SourceKind::System: return "System";
+    case model::SourceKind::SettingsPages: return "SettingsPages";
   }
   return "?";
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "index/entry.h"
+#include "model/entry.h"
 
 namespace tovima::app {
 
@@ -21,13 +21,13 @@ std::string quoted_text(std::string_view text);
 std::string quoted_list(const std::vector<std::string>& texts);
 
 // File { path: "...", args: "...", work_dir: "..." } or Shell { target: "..." }.
-std::string launch_text(const index::Launch& launch);
+std::string launch_text(const model::Launch& launch);
 
 // What the item starts: the File path or the Shell target (also its icon source).
-const std::string& launch_target(const index::Launch& launch);
+const std::string& launch_target(const model::Launch& launch);
 
 // StartMenu, Store, AppPaths, System or SettingsPages.
-const char* source_kind_name(index::SourceKind kind);
+const char* source_kind_name(model::SourceKind kind);
 
 // "busca " + the query padded to 12 characters + the microseconds right-aligned in 6 + "us  "
 // + the quoted list of the names (the caller passes at most three).

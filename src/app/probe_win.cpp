@@ -24,7 +24,7 @@ class ShellIcons : public ProbeIcons {
 
 class MachineProbeHost : public ProbeHost {
  public:
-  index::Sources scan_all_sources() override { return index::scan_all_sources(base::Language::Auto); }
+  model::Sources scan_all_sources() override { return index::scan_all_sources(base::Language::Auto); }
   std::unique_ptr<ProbeIcons> open_icons() override { return std::make_unique<ShellIcons>(); }
   std::filesystem::path data_dir() override { return base::data_dir(); }
 };

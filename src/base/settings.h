@@ -22,7 +22,7 @@ namespace tovima::base {
 // Window style of the launcher; Auto is resolved against the system when applied.
 enum class Chrome : std::uint8_t { Auto = 0, Glass = 1, Acrylic = 2, Solid = 3 };
 
-// One switch per source, in the order of index::SourceKind.
+// One switch per source, in the order of model::SourceKind.
 struct SourceToggles {
   bool start_menu = true;
   bool store = true;

@@ -65,7 +65,7 @@ std::string clean_registry_path(std::string_view value) {
   return expand_env_vars(path);
 }
 
-std::optional<Entry> app_paths_entry(const AppPathsKey& key, const FileExists& file_exists) {
+std::optional<model::Entry> app_paths_entry(const AppPathsKey& key, const FileExists& file_exists) {
   if (!is_program_key_name(key.name) || !key.program) return std::nullopt;
   std::string path = clean_registry_path(*key.program);
   if (path.empty() || is_excluded_path(path) || !file_exists(path)) return std::nullopt;
@@ -78,14 +78,14 @@ std::optional<Entry> app_paths_entry(const AppPathsKey& key, const FileExists& f
   std::string work_dir =
       key.working_dir ? clean_registry_path(*key.working_dir) : parent_folder(path);
 
-  Entry entry;
+  model::Entry entry;
   entry.id = item_id(path + "|");
   entry.name = std::move(name);
   entry.subtitle = path;
-  entry.kind = ItemKind::App;
-  entry.launch = FileLaunch{std::move(path), std::string(), std::move(work_dir)};
+  entry.kind = model::ItemKind::App;
+  entry.launch = model::FileLaunch{std::move(path), std::string(), std::move(work_dir)};
   entry.aliases.push_back(std::move(stem));
-  entry.source = SourceKind::AppPaths;
+  entry.source = model::SourceKind::AppPaths;
   return entry;
 }
 

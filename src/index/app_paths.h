@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "index/entry.h"
+#include "model/entry.h"
 #include "index/path_exists.h"
 
 namespace tovima::index {
@@ -51,11 +51,11 @@ std::string program_display_name(std::string_view stem);
 std::string clean_registry_path(std::string_view value);
 
 // The entry one sub-key registers, or nothing when the key is not a usable program.
-std::optional<Entry> app_paths_entry(const AppPathsKey& key, const FileExists& file_exists);
+std::optional<model::Entry> app_paths_entry(const AppPathsKey& key, const FileExists& file_exists);
 
 // The App Paths list from the four standard keys (Windows only).
-std::vector<Entry> scan_app_paths();
+std::vector<model::Entry> scan_app_paths();
 // The same walk over the given keys; keys that cannot be opened are passed over.
-std::vector<Entry> scan_app_paths(const std::vector<AppPathsLocation>& locations);
+std::vector<model::Entry> scan_app_paths(const std::vector<AppPathsLocation>& locations);
 
 }  // namespace tovima::index

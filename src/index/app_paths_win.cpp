@@ -11,7 +11,7 @@ HKEY hive_root(RegistryHive hive) {
   return hive == RegistryHive::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
-void scan_location(const AppPathsLocation& location, std::vector<Entry>& entries) {
+void scan_location(const AppPathsLocation& location, std::vector<model::Entry>& entries) {
   // The key paths name the 32-bit view explicitly (WOW6432Node), so the process's own
   // view is the right one for all four.
   const sys::UniqueHkey key = sys::open_registry_key(hive_root(location.hive), location.key);
@@ -25,7 +25,7 @@ void scan_location(const AppPathsLocation& location, std::vector<Entry>& entries
     if (!values.program) continue;
     values.working_dir = sys::read_string_value(program_key.get(), "Path");
     values.name = std::move(name);
-    if (std::optional<Entry> entry = app_paths_entry(values, path_exists)) {
+    if (std::optional<model::Entry> entry = app_paths_entry(values, path_exists)) {
       entries.push_back(std::move(*entry));
     }
   }
@@ -33,12 +33,12 @@ void scan_location(const AppPathsLocation& location, std::vector<Entry>& entries
 
 }  // namespace
 
-std::vector<Entry> scan_app_paths(const std::vector<AppPathsLocation>& locations) {
-  std::vector<Entry> entries;
+std::vector<model::Entry> scan_app_paths(const std::vector<AppPathsLocation>& locations) {
+  std::vector<model::Entry> entries;
   for (const AppPathsLocation& location : locations) scan_location(location, entries);
   return entries;
 }
 
-std::vector<Entry> scan_app_paths() { return scan_app_paths(app_paths_locations()); }
+std::vector<model::Entry> scan_app_paths() { return scan_app_paths(app_paths_locations()); }
 
 }  // namespace tovima::index

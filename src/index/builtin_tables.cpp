@@ -44,13 +44,13 @@ bool is_console_file(std::string_view path) {
   return base::equals_ignoring_ascii_case(file.substr(dot + 1), "msc");
 }
 
-std::optional<Launch> row_launch(const BuiltinRow& row, const BuiltinSystem& system) {
-  if (is_uri(row.target)) return ShellLaunch{std::string(row.target)};
+std::optional<model::Launch> row_launch(const BuiltinRow& row, const BuiltinSystem& system) {
+  if (is_uri(row.target)) return model::ShellLaunch{std::string(row.target)};
   for (const std::string* folder : {&system.system32_folder, &system.windows_folder}) {
     std::string path = join_path(*folder, row.target);
     if (!system.file_exists || !system.file_exists(path)) continue;
-    if (is_console_file(path)) return ShellLaunch{std::move(path)};
-    return FileLaunch{std::move(path), std::string(row.args), system.system32_folder};
+    if (is_console_file(path)) return model::ShellLaunch{std::move(path)};
+    return model::FileLaunch{std::move(path), std::string(row.args), system.system32_folder};
   }
   return std::nullopt;
 }
@@ -68,15 +68,15 @@ BuiltinSystem builtin_system(std::optional<std::string> system_root, std::uint32
   return system;
 }
 
-std::optional<Entry> builtin_entry(const BuiltinRow& row, std::string_view prefix,
-                                   std::string_view subtitle, SourceKind source,
+std::optional<model::Entry> builtin_entry(const BuiltinRow& row, std::string_view prefix,
+                                   std::string_view subtitle, model::SourceKind source,
                                    base::Language language, const BuiltinSystem& system) {
   if (!condition_holds(row, system.build)) return std::nullopt;
-  std::optional<Launch> launch = row_launch(row, system);
+  std::optional<model::Launch> launch = row_launch(row, system);
   if (!launch) return std::nullopt;
 
   bool portuguese = base::ui_language(language) == base::Language::PtBr;
-  Entry entry;
+  model::Entry entry;
   // The key is the stored target, not the resolved path, so the id survives a move of the
   // Windows folder and is the same in both languages.
   std::string key = std::string(prefix) + ":" + std::string(row.target);
@@ -84,7 +84,7 @@ std::optional<Entry> builtin_entry(const BuiltinRow& row, std::string_view prefi
   entry.id = item_id(key);
   entry.name = std::string(portuguese ? row.name_pt : row.name_en);
   entry.subtitle = std::string(subtitle);
-  entry.kind = ItemKind::System;
+  entry.kind = model::ItemKind::System;
   entry.launch = std::move(*launch);
   entry.aliases.reserve(row.aliases.size() + 1);
   entry.aliases.emplace_back(portuguese ? row.name_en : row.name_pt);
@@ -93,13 +93,13 @@ std::optional<Entry> builtin_entry(const BuiltinRow& row, std::string_view prefi
   return entry;
 }
 
-std::vector<Entry> builtin_entries(const std::vector<BuiltinRow>& table, std::string_view prefix,
-                                   std::string_view subtitle, SourceKind source,
+std::vector<model::Entry> builtin_entries(const std::vector<BuiltinRow>& table, std::string_view prefix,
+                                   std::string_view subtitle, model::SourceKind source,
                                    base::Language language, const BuiltinSystem& system) {
-  std::vector<Entry> entries;
+  std::vector<model::Entry> entries;
   entries.reserve(table.size());
   for (const BuiltinRow& row : table) {
-    if (std::optional<Entry> entry =
+    if (std::optional<model::Entry> entry =
             builtin_entry(row, prefix, subtitle, source, language, system)) {
       entries.push_back(std::move(*entry));
     }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/language.h"
-#include "index/entry.h"
+#include "model/entry.h"
 #include "index/path_exists.h"
 
 namespace tovima::index {
@@ -51,18 +51,18 @@ BuiltinSystem builtin_system(std::optional<std::string> system_root, std::uint32
 
 // One row as an entry, or nothing when its build condition fails or its file is missing.
 // language is the setting (auto, pt-br or en); it is resolved for the row.
-std::optional<Entry> builtin_entry(const BuiltinRow& row, std::string_view prefix,
-                                   std::string_view subtitle, SourceKind source,
+std::optional<model::Entry> builtin_entry(const BuiltinRow& row, std::string_view prefix,
+                                   std::string_view subtitle, model::SourceKind source,
                                    base::Language language, const BuiltinSystem& system);
 
-std::vector<Entry> builtin_entries(const std::vector<BuiltinRow>& table, std::string_view prefix,
-                                   std::string_view subtitle, SourceKind source,
+std::vector<model::Entry> builtin_entries(const std::vector<BuiltinRow>& table, std::string_view prefix,
+                                   std::string_view subtitle, model::SourceKind source,
                                    base::Language language, const BuiltinSystem& system);
 
 // Against the real system: "SystemRoot", the Windows build read once for the table, and
 // the real file system (Windows only).
-std::vector<Entry> builtin_entries(const std::vector<BuiltinRow>& table, std::string_view prefix,
-                                   std::string_view subtitle, SourceKind source,
+std::vector<model::Entry> builtin_entries(const std::vector<BuiltinRow>& table, std::string_view prefix,
+                                   std::string_view subtitle, model::SourceKind source,
                                    base::Language language);
 
 }  // namespace tovima::index

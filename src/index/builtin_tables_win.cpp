@@ -5,8 +5,8 @@
 
 namespace tovima::index {
 
-std::vector<Entry> builtin_entries(const std::vector<BuiltinRow>& table, std::string_view prefix,
-                                   std::string_view subtitle, SourceKind source,
+std::vector<model::Entry> builtin_entries(const std::vector<BuiltinRow>& table, std::string_view prefix,
+                                   std::string_view subtitle, model::SourceKind source,
                                    base::Language language) {
   const BuiltinSystem system =
       builtin_system(base::env_var("SystemRoot"), base::windows_build(), path_exists);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/language.h"
-#include "index/entry.h"
+#include "model/entry.h"
 
 namespace tovima::index {
 
@@ -13,6 +13,6 @@ namespace tovima::index {
 //
 // Blocking, on the calling thread, which it puts into a COM apartment for the whole scan
 // (Windows only). No scanner reports an error: whatever fails is left out.
-Sources scan_all_sources(base::Language language);
+model::Sources scan_all_sources(base::Language language);
 
 }  // namespace tovima::index

@@ -9,22 +9,22 @@
 
 namespace tovima::index {
 
-Sources scan_all_sources(base::Language language) {
+model::Sources scan_all_sources(base::Language language) {
   // Shortcuts and the Applications folder are COM objects; the apartment spans the whole
   // scan and is left, when we entered it, before returning.
   const sys::ComApartment apartment;
-  Sources sources;
-  list_of(sources, SourceKind::StartMenu) = scan_start_menu();
-  list_of(sources, SourceKind::Store) = scan_store_apps(enumerate_apps_folder());
-  list_of(sources, SourceKind::AppPaths) = scan_app_paths();
-  list_of(sources, SourceKind::System) =
+  model::Sources sources;
+  model::list_of(sources, model::SourceKind::StartMenu) = scan_start_menu();
+  model::list_of(sources, model::SourceKind::Store) = scan_store_apps(enumerate_apps_folder());
+  model::list_of(sources, model::SourceKind::AppPaths) = scan_app_paths();
+  model::list_of(sources, model::SourceKind::System) =
       builtin_entries(windows_tools_table(), "system",
                       base::message_text(base::MessageId::WindowsTool, base::ui_language(language)),
-                      SourceKind::System, language);
-  list_of(sources, SourceKind::SettingsPages) = builtin_entries(
+                      model::SourceKind::System, language);
+  model::list_of(sources, model::SourceKind::SettingsPages) = builtin_entries(
       settings_pages_table(), "setting",
       base::message_text(base::MessageId::SystemSettings, base::ui_language(language)),
-      SourceKind::SettingsPages, language);
+      model::SourceKind::SettingsPages, language);
   return sources;
 }
 

@@ -37,19 +37,19 @@ class Writer {
     out_.append(value);
   }
 
-  void entry(const Entry& e) {
+  void entry(const model::Entry& e) {
     text(e.id);
     text(e.name);
     text(e.subtitle);
     integer(static_cast<std::uint64_t>(e.kind));
-    if (const auto* file = std::get_if<FileLaunch>(&e.launch)) {
+    if (const auto* file = std::get_if<model::FileLaunch>(&e.launch)) {
       integer(format::launch_tag_file);
       text(file->path);
       text(file->args);
       text(file->work_dir);
     } else {
       integer(format::launch_tag_shell);
-      text(std::get<ShellLaunch>(e.launch).target);
+      text(std::get<model::ShellLaunch>(e.launch).target);
     }
     integer(e.aliases.size());
     for (const auto& alias : e.aliases) text(alias);
@@ -109,24 +109,24 @@ class Reader {
     return std::string(value);
   }
 
-  Entry entry() {
-    Entry e;
+  model::Entry entry() {
+    model::Entry e;
     e.id = text();
     e.name = text();
     e.subtitle = text();
-    e.kind = static_cast<ItemKind>(small(2, DecodeError::BadItemKind));
+    e.kind = static_cast<model::ItemKind>(small(2, DecodeError::BadItemKind));
     const std::uint32_t tag = small(format::launch_tag_shell, DecodeError::BadLaunchTag);
     if (tag == format::launch_tag_file) {
-      FileLaunch file;
+      model::FileLaunch file;
       file.path = text();
       file.args = text();
       file.work_dir = text();
       e.launch = std::move(file);
     } else {
-      e.launch = ShellLaunch{text()};
+      e.launch = model::ShellLaunch{text()};
     }
     e.aliases = list<std::string>([this] { return text(); });
-    e.source = static_cast<SourceKind>(small(4, DecodeError::BadSourceKind));
+    e.source = static_cast<model::SourceKind>(small(4, DecodeError::BadSourceKind));
     return e;
   }
 
@@ -175,7 +175,7 @@ const char* decode_error_text(DecodeError error) {
   return "unknown";
 }
 
-std::string encode_index(const Sources& sources, std::uint64_t saved_at) {
+std::string encode_index(const model::Sources& sources, std::uint64_t saved_at) {
   Writer writer;
   writer.integer(format::version);
   writer.integer(saved_at);
@@ -193,13 +193,13 @@ std::variant<IndexFile, DecodeError> decode_index(std::string_view bytes) {
   file.saved_at = reader.integer(true);
   for (auto& list : file.sources) {
     if (reader.error()) break;
-    list = reader.list<Entry>([&reader] { return reader.entry(); });
+    list = reader.list<model::Entry>([&reader] { return reader.entry(); });
   }
   if (const auto error = reader.error()) return *error;
   return file;
 }
 
-Sources load_index_from(const std::filesystem::path& path) {
+model::Sources load_index_from(const std::filesystem::path& path) {
   const auto bytes = base::read_file(path);
   if (!bytes) return {};
   auto decoded = decode_index(*bytes);
@@ -208,14 +208,14 @@ Sources load_index_from(const std::filesystem::path& path) {
   return std::move(file->sources);
 }
 
-Sources load_index() { return load_index_from(base::data_dir() / format::file_name); }
+model::Sources load_index() { return load_index_from(base::data_dir() / format::file_name); }
 
-bool save_index_to(const std::filesystem::path& path, const Sources& sources,
+bool save_index_to(const std::filesystem::path& path, const model::Sources& sources,
                    std::uint64_t saved_at) {
   return base::replace_file(path, encode_index(sources, saved_at));
 }
 
-void save_index(const Sources& sources) {
+void save_index(const model::Sources& sources) {
   save_index_to(base::data_dir() / format::file_name, sources, base::unix_seconds_now());
 }
 

@@ -9,14 +9,14 @@
 #include <string_view>
 #include <variant>
 
-#include "index/entry.h"
+#include "model/entry.h"
 
 namespace tovima::index {
 
 struct IndexFile {
   std::uint32_t version = 0;
   std::uint64_t saved_at = 0;  // seconds since 1970, 0 before that
-  Sources sources;
+  model::Sources sources;
 };
 
 // Why a decode failed; the loader only needs "failed", the reasons make tests and
@@ -32,7 +32,7 @@ enum class DecodeError {
 
 const char* decode_error_text(DecodeError error);
 
-std::string encode_index(const Sources& sources, std::uint64_t saved_at);
+std::string encode_index(const model::Sources& sources, std::uint64_t saved_at);
 
 // Decodes the whole layout; bytes after the fifth list are ignored. The version is
 // returned as read: the caller decides what to do with another version.
@@ -40,13 +40,13 @@ std::variant<IndexFile, DecodeError> decode_index(std::string_view bytes);
 
 // The lists stored in `path`, or five empty lists when the file is missing, unreadable,
 // malformed or of another version. Never fails, reports nothing.
-Sources load_index_from(const std::filesystem::path& path);
-Sources load_index();  // data_dir() / "index.bin"
+model::Sources load_index_from(const std::filesystem::path& path);
+model::Sources load_index();  // data_dir() / "index.bin"
 
 // Replaces `path` through its "tmp" sibling; false when the write or the rename failed,
 // in which case the previous file is untouched.
-bool save_index_to(const std::filesystem::path& path, const Sources& sources,
+bool save_index_to(const std::filesystem::path& path, const model::Sources& sources,
                    std::uint64_t saved_at);
-void save_index(const Sources& sources);  // now, to data_dir() / "index.bin"; failures ignored
+void save_index(const model::Sources& sources);  // now, to data_dir() / "index.bin"; failures ignored
 
 }  // namespace tovima::index

@@ -26,13 +26,13 @@ namespace {
 constexpr std::size_t reserved_entries = 512;
 constexpr std::size_t reserved_keys = 1024;
 
-bool is_enabled(const base::SourceToggles& toggles, SourceKind kind) {
+bool is_enabled(const base::SourceToggles& toggles, model::SourceKind kind) {
   switch (kind) {
-    case SourceKind::StartMenu: return toggles.start_menu;
-    case SourceKind::Store: return toggles.store;
-    case SourceKind::AppPaths: return toggles.app_paths;
-    case SourceKind::System: return toggles.system;
-    case SourceKind::SettingsPages: return toggles.settings_pages;
+    case model::SourceKind::StartMenu: return toggles.start_menu;
+    case model::SourceKind::Store: return toggles.store;
+    case model::SourceKind::AppPaths: return toggles.app_paths;
+    case model::SourceKind::System: return toggles.system;
+    case model::SourceKind::SettingsPages: return toggles.settings_pages;
   }
   return false;
 }
@@ -46,7 +46,7 @@ bool contains(const std::vector<std::string>& texts, std::string_view text) {
 }
 
 // Folds x into the kept entry e: x's names become aliases, and e's name may change.
-void merge_into(Entry& e, const Entry& x) {
+void merge_into(model::Entry& e, const model::Entry& x) {
   auto add_alias = [&e](const std::string& text) {
     if (text != e.name && !contains(e.aliases, text)) e.aliases.push_back(text);
   };
@@ -57,9 +57,9 @@ void merge_into(Entry& e, const Entry& x) {
   // later source never renames them; elsewhere the better-looking name wins, the first on
   // a tie.
   bool take_name;
-  if (x.source == SourceKind::System) {
+  if (x.source == model::SourceKind::System) {
     take_name = true;
-  } else if (e.source == SourceKind::System) {
+  } else if (e.source == model::SourceKind::System) {
     take_name = false;
   } else {
     take_name = name_quality(x.name) > name_quality(e.name);
@@ -73,8 +73,8 @@ void merge_into(Entry& e, const Entry& x) {
 
 }  // namespace
 
-std::vector<Entry> merge_sources(const Sources& sources, const base::SourceToggles& toggles) {
-  std::vector<Entry> out;
+std::vector<model::Entry> merge_sources(const model::Sources& sources, const base::SourceToggles& toggles) {
+  std::vector<model::Entry> out;
   out.reserve(reserved_entries);
   KeyPositions launch_keys;
   KeyPositions file_paths;
@@ -84,16 +84,16 @@ std::vector<Entry> merge_sources(const Sources& sources, const base::SourceToggl
   name_keys.reserve(reserved_keys);
 
   for (std::size_t list = 0; list < sources.size(); ++list) {
-    if (!is_enabled(toggles, static_cast<SourceKind>(list))) continue;
-    for (const Entry& x : sources[list]) {
-      const FileLaunch* file = std::get_if<FileLaunch>(&x.launch);
+    if (!is_enabled(toggles, static_cast<model::SourceKind>(list))) continue;
+    for (const model::Entry& x : sources[list]) {
+      const model::FileLaunch* file = std::get_if<model::FileLaunch>(&x.launch);
       std::string path_key;
       std::string launch_key;
       if (file != nullptr) {
         path_key = search::lowercase_text(file->path);
         launch_key = path_key + "|" + search::lowercase_text(file->args);
       } else {
-        launch_key = search::lowercase_text(std::get<ShellLaunch>(x.launch).target);
+        launch_key = search::lowercase_text(std::get<model::ShellLaunch>(x.launch).target);
       }
 
       if (const auto found = launch_keys.find(launch_key); found != launch_keys.end()) {
@@ -101,7 +101,7 @@ std::vector<Entry> merge_sources(const Sources& sources, const base::SourceToggl
         continue;
       }
       std::string x_name_key = name_key(x.name);
-      if (x.source == SourceKind::System) {
+      if (x.source == model::SourceKind::System) {
         if (file != nullptr) {
           if (const auto found = file_paths.find(path_key); found != file_paths.end()) {
             merge_into(out[found->second], x);

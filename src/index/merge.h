@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "index/entry.h"
+#include "model/entry.h"
 
 namespace tovima::index {
 
@@ -21,7 +21,7 @@ namespace tovima::index {
 // Windows tools also merge into an earlier entry with the same file path or, failing
 // that, the same folded name, and then give it their name. A kept entry otherwise keeps
 // the identity, target, kind, subtitle and source of its first occurrence.
-std::vector<Entry> merge_sources(const Sources& sources, const base::SourceToggles& toggles);
+std::vector<model::Entry> merge_sources(const model::Sources& sources, const base::SourceToggles& toggles);
 
 // How good a display name is; higher is better. Short, plain, mixed-case names win over
 // names with digits, brackets, " - " suffixes or shouting.

@@ -6,7 +6,7 @@
 
 namespace tovima::index {
 
-std::optional<Entry> shortcut_entry(std::string_view name, const ShortcutFields& fields,
+std::optional<model::Entry> shortcut_entry(std::string_view name, const ShortcutFields& fields,
                                     const EnvLookup& env, const PathProbe& exists) {
   const std::string target = expand_env_vars(trim_white_space(fields.target), env);
   if (target.empty()) return std::nullopt;
@@ -17,19 +17,19 @@ std::optional<Entry> shortcut_entry(std::string_view name, const ShortcutFields&
   if (!exists(target)) return std::nullopt;
   if (work_dir.empty()) work_dir = parent_folder(target);
 
-  Entry entry;
+  model::Entry entry;
   entry.id = item_id(target + "|" + arguments);
   entry.name = std::string(name);
   entry.subtitle = target;
-  entry.kind = ItemKind::App;
+  entry.kind = model::ItemKind::App;
   // The stem lets "code" find "Visual Studio Code" even when the name says otherwise, so
   // it is kept even when it repeats the name.
   if (std::string stem = file_stem(target); !stem.empty()) entry.aliases.push_back(std::move(stem));
   if (!description.empty() && !base::equals_ignoring_ascii_case(description, name)) {
     entry.aliases.push_back(description);
   }
-  entry.launch = FileLaunch{target, arguments, std::move(work_dir)};
-  entry.source = SourceKind::StartMenu;
+  entry.launch = model::FileLaunch{target, arguments, std::move(work_dir)};
+  entry.source = model::SourceKind::StartMenu;
   return entry;
 }
 
@@ -50,7 +50,7 @@ std::optional<std::string> internet_shortcut_address(std::string_view contents) 
   return std::nullopt;
 }
 
-std::optional<Entry> internet_shortcut_entry(std::string_view path, const FileReader& read) {
+std::optional<model::Entry> internet_shortcut_entry(std::string_view path, const FileReader& read) {
   const std::string name = file_display_name(path);
   if (name.empty() || is_junk_name(name)) return std::nullopt;
   const std::optional<std::string> contents = read(path);
@@ -58,14 +58,14 @@ std::optional<Entry> internet_shortcut_entry(std::string_view path, const FileRe
   std::optional<std::string> address = internet_shortcut_address(*contents);
   if (!address) return std::nullopt;
 
-  Entry entry;
+  model::Entry entry;
   entry.id = item_id(*address);
   entry.name = name;
   entry.subtitle = std::move(*address);
-  entry.kind = ItemKind::App;
+  entry.kind = model::ItemKind::App;
   // The shell opens the ".url" file itself, which honours everything else it says.
-  entry.launch = ShellLaunch{std::string(path)};
-  entry.source = SourceKind::StartMenu;
+  entry.launch = model::ShellLaunch{std::string(path)};
+  entry.source = model::SourceKind::StartMenu;
   return entry;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "index/entry.h"
+#include "model/entry.h"
 #include "index/scan_rules.h"
 
 namespace tovima::index {
@@ -28,7 +28,7 @@ using PathProbe = std::function<bool(std::string_view path)>;
 // The entry for a shortcut named `name` (its file's display name), or nothing when the
 // target is empty, excluded or missing. Texts are trimmed and, except the description,
 // expanded through `env`. An empty working folder becomes the target's parent folder.
-std::optional<Entry> shortcut_entry(std::string_view name, const ShortcutFields& fields,
+std::optional<model::Entry> shortcut_entry(std::string_view name, const ShortcutFields& fields,
                                     const EnvLookup& env, const PathProbe& exists);
 
 // The address of an Internet shortcut: the first line that starts with "URL=" decides,
@@ -41,7 +41,7 @@ using FileReader = std::function<std::optional<std::string>(std::string_view pat
 // The entry for the Internet shortcut at `path`. Nothing when its name is empty or junk
 // (then the file is not even read), or when the file is unreadable, not UTF-8 or carries
 // no address. The entry starts the ".url" file itself through the shell.
-std::optional<Entry> internet_shortcut_entry(std::string_view path, const FileReader& read);
+std::optional<model::Entry> internet_shortcut_entry(std::string_view path, const FileReader& read);
 
 // The lower-cased (ASCII letters only) extension of a file name from a directory listing:
 // the text after the last "." unless that "." starts the name. Nothing when there is none.

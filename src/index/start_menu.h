@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "index/entry.h"
+#include "model/entry.h"
 
 namespace tovima::index {
 
@@ -21,15 +21,15 @@ std::vector<std::filesystem::path> start_menu_roots();
 
 // Every entry found under start_menu_roots(), in the order the walk met them; duplicates
 // stay (the merge removes them).
-std::vector<Entry> scan_start_menu();
+std::vector<model::Entry> scan_start_menu();
 
 // Appends the entries of `folder` and its sub-folders to `list`. Roots have depth 0;
 // folders more than eight levels below a root are not read, and links or junctions to
 // folders are never followed.
-void walk_start_menu(const std::filesystem::path& folder, int depth, std::vector<Entry>& list);
+void walk_start_menu(const std::filesystem::path& folder, int depth, std::vector<model::Entry>& list);
 
 // The entry for one ".lnk" file, or nothing when it is junk, cannot be loaded or its
 // target is empty, excluded or missing.
-std::optional<Entry> resolve_shortcut(const std::filesystem::path& path);
+std::optional<model::Entry> resolve_shortcut(const std::filesystem::path& path);
 
 }  // namespace tovima::index

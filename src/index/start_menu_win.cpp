@@ -36,11 +36,11 @@ std::string shortcut_name(const std::filesystem::path& file) {
   return file_display_name(sys::to_utf8(file.filename().wstring()));
 }
 
-void add_internet_shortcut(const std::filesystem::path& file, std::vector<Entry>& list) {
+void add_internet_shortcut(const std::filesystem::path& file, std::vector<model::Entry>& list) {
   if (!sys::is_valid_utf16(file.filename().wstring())) return;
   // The reader ignores the text form and opens the real path, which survives names that
   // have no exact UTF-8 form.
-  std::optional<Entry> entry = internet_shortcut_entry(
+  std::optional<model::Entry> entry = internet_shortcut_entry(
       sys::to_utf8(file.wstring()), [&file](std::string_view) { return base::read_file(file); });
   if (entry) list.push_back(std::move(*entry));
 }
@@ -60,14 +60,14 @@ std::vector<std::filesystem::path> start_menu_roots() {
   return roots;
 }
 
-std::vector<Entry> scan_start_menu() {
-  std::vector<Entry> list;
+std::vector<model::Entry> scan_start_menu() {
+  std::vector<model::Entry> list;
   list.reserve(reserved_entries);
   for (const std::filesystem::path& root : start_menu_roots()) walk_start_menu(root, 0, list);
   return list;
 }
 
-void walk_start_menu(const std::filesystem::path& folder, int depth, std::vector<Entry>& list) {
+void walk_start_menu(const std::filesystem::path& folder, int depth, std::vector<model::Entry>& list) {
   if (depth > max_walk_depth) return;
   const std::optional<std::vector<sys::DirEntry>> listing = sys::list_directory(folder);
   if (!listing) return;
@@ -83,14 +83,14 @@ void walk_start_menu(const std::filesystem::path& folder, int depth, std::vector
     const std::optional<std::string> extension = listing_extension(sys::to_utf8(item.name));
     if (!extension) continue;
     if (*extension == "lnk") {
-      if (std::optional<Entry> entry = resolve_shortcut(path)) list.push_back(std::move(*entry));
+      if (std::optional<model::Entry> entry = resolve_shortcut(path)) list.push_back(std::move(*entry));
     } else if (*extension == "url") {
       add_internet_shortcut(path, list);
     }
   }
 }
 
-std::optional<Entry> resolve_shortcut(const std::filesystem::path& path) {
+std::optional<model::Entry> resolve_shortcut(const std::filesystem::path& path) {
   const std::string name = shortcut_name(path);
   if (name.empty() || is_junk_name(name)) return std::nullopt;
 

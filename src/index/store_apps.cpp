@@ -37,8 +37,8 @@ AppsFolderItem make_apps_folder_item(std::string display_name, std::string parsi
   return AppsFolderItem{std::move(display_name), std::move(parsing_name), packaged};
 }
 
-std::vector<Entry> scan_store_apps(const std::vector<AppsFolderItem>& items) {
-  std::vector<Entry> entries;
+std::vector<model::Entry> scan_store_apps(const std::vector<AppsFolderItem>& items) {
+  std::vector<model::Entry> entries;
   for (const AppsFolderItem& item : items) {
     // Desktop programs show up in the folder too; they come from the Start Menu instead.
     if (!item.packaged || item.display_name.empty() || is_junk_name(item.display_name)) continue;
@@ -49,16 +49,16 @@ std::vector<Entry> scan_store_apps(const std::vector<AppsFolderItem>& items) {
         last_slash == std::string_view::npos ? parsing : parsing.substr(last_slash + 1);
     std::string_view package = before_first(short_id, '!');
 
-    Entry entry;
+    model::Entry entry;
     entry.id = item_id(short_id);
     entry.name = item.display_name;
     entry.subtitle = std::string(before_first(package, '.'));
-    entry.kind = ItemKind::Store;
-    entry.launch = ShellLaunch{parsing.starts_with(apps_folder_prefix)
+    entry.kind = model::ItemKind::Store;
+    entry.launch = model::ShellLaunch{parsing.starts_with(apps_folder_prefix)
                                    ? std::string(parsing)
                                    : std::string(apps_folder_prefix) + std::string(short_id)};
     entry.aliases = package_aliases(package);
-    entry.source = SourceKind::Store;
+    entry.source = model::SourceKind::Store;
     entries.push_back(std::move(entry));
   }
   return entries;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "index/entry.h"
+#include "model/entry.h"
 
 namespace tovima::index {
 
@@ -26,7 +26,7 @@ struct AppsFolderItem {
 AppsFolderItem make_apps_folder_item(std::string display_name, std::string parsing_name);
 
 // The Store list: one entry per packaged item with a usable name, in enumeration order.
-std::vector<Entry> scan_store_apps(const std::vector<AppsFolderItem>& items);
+std::vector<model::Entry> scan_store_apps(const std::vector<AppsFolderItem>& items);
 
 // Lists "shell:AppsFolder" through the shell (Windows only). The calling thread must be in
 // a COM apartment. Any failure ends the enumeration; items gathered so far are kept, so a

@@ -31,7 +31,7 @@ std::optional<std::uint32_t> read_count(const JsonValue& value) {
 
 // {"count": n, "last": t} with both keys required and neither repeated, other keys
 // skipped; or [n, t].
-std::optional<ItemStat> read_item(const JsonValue& value) {
+std::optional<model::ItemStat> read_item(const JsonValue& value) {
   std::optional<std::uint32_t> count;
   std::optional<std::uint64_t> last;
   if (value.is(Kind::Array)) {
@@ -54,21 +54,21 @@ std::optional<ItemStat> read_item(const JsonValue& value) {
     }
   }
   if (!count || !last) return std::nullopt;
-  return ItemStat{*count, *last};
+  return model::ItemStat{*count, *last};
 }
 
 // Identifier -> stat; a repeated identifier keeps its later value.
-bool read_items(const JsonValue& value, std::unordered_map<std::string, ItemStat>& out) {
+bool read_items(const JsonValue& value, std::unordered_map<std::string, model::ItemStat>& out) {
   if (!value.is(Kind::Object)) return false;
   for (const JsonMember& member : value.members) {
-    const std::optional<ItemStat> stat = read_item(member.value);
+    const std::optional<model::ItemStat> stat = read_item(member.value);
     if (!stat) return false;
     out.insert_or_assign(member.key, *stat);
   }
   return true;
 }
 
-bool read_query_counts(const JsonValue& value, QueryCounts& out) {
+bool read_query_counts(const JsonValue& value, model::QueryCounts& out) {
   if (!value.is(Kind::Object)) return false;
   for (const JsonMember& member : value.members) {
     const std::optional<std::uint32_t> count = read_count(member.value);
@@ -79,17 +79,17 @@ bool read_query_counts(const JsonValue& value, QueryCounts& out) {
 }
 
 // Query -> counts; a repeated query keeps its later map as a whole.
-bool read_queries(const JsonValue& value, std::unordered_map<std::string, QueryCounts>& out) {
+bool read_queries(const JsonValue& value, std::unordered_map<std::string, model::QueryCounts>& out) {
   if (!value.is(Kind::Object)) return false;
   for (const JsonMember& member : value.members) {
-    QueryCounts counts;
+    model::QueryCounts counts;
     if (!read_query_counts(member.value, counts)) return false;
     out.insert_or_assign(member.key, std::move(counts));
   }
   return true;
 }
 
-std::optional<Usage> decode_usage(const JsonValue& root) {
+std::optional<model::Usage> decode_usage(const JsonValue& root) {
   const JsonValue* items = nullptr;
   const JsonValue* queries = nullptr;
   if (root.is(Kind::Array)) {
@@ -105,16 +105,16 @@ std::optional<Usage> decode_usage(const JsonValue& root) {
     }
   }
   if (items == nullptr || queries == nullptr) return std::nullopt;
-  Usage usage;
+  model::Usage usage;
   if (!read_items(*items, usage.items) || !read_queries(*queries, usage.queries)) return std::nullopt;
   return usage;
 }
 
 // Keeps the kept_usage_queries queries with the highest totals. The stable sort over the
 // map's own order decides among equal totals, so which of those go is arbitrary.
-void trim_queries(std::unordered_map<std::string, QueryCounts>& queries) {
-  using Entry = std::pair<std::unordered_map<std::string, QueryCounts>::iterator, std::uint32_t>;
-  std::vector<Entry> totals;
+void trim_queries(std::unordered_map<std::string, model::QueryCounts>& queries) {
+  using Ranked = std::pair<std::unordered_map<std::string, model::QueryCounts>::iterator, std::uint32_t>;
+  std::vector<Ranked> totals;
   totals.reserve(queries.size());
   for (auto it = queries.begin(); it != queries.end(); ++it) {
     std::uint32_t total = 0;
@@ -122,7 +122,7 @@ void trim_queries(std::unordered_map<std::string, QueryCounts>& queries) {
     totals.emplace_back(it, total);
   }
   std::stable_sort(totals.begin(), totals.end(),
-                   [](const Entry& a, const Entry& b) { return a.second < b.second; });
+                   [](const Ranked& a, const Ranked& b) { return a.second < b.second; });
   const std::size_t remove = totals.size() - kept_usage_queries;
   for (std::size_t i = 0; i < remove; ++i) queries.erase(totals[i].first);
 }
@@ -138,22 +138,22 @@ std::filesystem::path usage_path() { return base::data_dir() / "usage.json"; }
 
 }  // namespace
 
-Usage load_usage() { return load_usage_from(usage_path()); }
+model::Usage load_usage() { return load_usage_from(usage_path()); }
 
-Usage load_usage_from(const std::filesystem::path& file) {
+model::Usage load_usage_from(const std::filesystem::path& file) {
   const std::optional<std::string> bytes = base::read_file(file);
-  if (!bytes) return Usage{};
-  std::optional<Usage> usage = usage_from_text(*bytes);
-  return usage ? std::move(*usage) : Usage{};
+  if (!bytes) return model::Usage{};
+  std::optional<model::Usage> usage = usage_from_text(*bytes);
+  return usage ? std::move(*usage) : model::Usage{};
 }
 
-std::optional<Usage> usage_from_text(std::string_view text) {
+std::optional<model::Usage> usage_from_text(std::string_view text) {
   const base::Decoded<JsonValue> parsed = base::parse_strict_json(text);
   if (const JsonValue* root = std::get_if<JsonValue>(&parsed)) return decode_usage(*root);
   return std::nullopt;
 }
 
-std::string usage_json(const Usage& usage) {
+std::string usage_json(const model::Usage& usage) {
   nlohmann::ordered_json items = nlohmann::ordered_json::object();
   items.get_ref<nlohmann::ordered_json::object_t&>().reserve(usage.items.size());
   for (const auto& [id, stat] : usage.items) {
@@ -177,15 +177,15 @@ std::string usage_json(const Usage& usage) {
   return document.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void write_usage(const Usage& usage) { write_usage_to(usage_path(), usage); }
+void write_usage(const model::Usage& usage) { write_usage_to(usage_path(), usage); }
 
-void write_usage_to(const std::filesystem::path& file, const Usage& usage) {
+void write_usage_to(const std::filesystem::path& file, const model::Usage& usage) {
   // A failure keeps the previous file; the next write tries again.
   (void)base::replace_file(file, usage_json(usage));
 }
 
-void count_launch(Usage& usage, std::string_view item_id, std::string_view last_query, std::uint64_t now_seconds) {
-  ItemStat& stat = usage.items[std::string(item_id)];
+void count_launch(model::Usage& usage, std::string_view item_id, std::string_view last_query, std::uint64_t now_seconds) {
+  model::ItemStat& stat = usage.items[std::string(item_id)];
   if (stat.count < max_count) ++stat.count;
   stat.last = now_seconds;
 
@@ -196,26 +196,26 @@ void count_launch(Usage& usage, std::string_view item_id, std::string_view last_
   if (usage.queries.size() > max_usage_queries) trim_queries(usage.queries);
 }
 
-void record_launch(Usage& usage, std::string_view item_id, std::string_view last_query) {
+void record_launch(model::Usage& usage, std::string_view item_id, std::string_view last_query) {
   record_launch_to(usage_path(), usage, item_id, last_query);
 }
 
-void record_launch_to(const std::filesystem::path& file, Usage& usage, std::string_view item_id,
+void record_launch_to(const std::filesystem::path& file, model::Usage& usage, std::string_view item_id,
                       std::string_view last_query) {
   count_launch(usage, item_id, last_query, base::unix_seconds_now());
   write_usage_to(file, usage);
 }
 
-void prune_usage(Usage& usage, const std::unordered_set<std::string>& known_ids) {
+void prune_usage(model::Usage& usage, const std::unordered_set<std::string>& known_ids) {
   const auto unknown = [&](const auto& entry) { return known_ids.find(entry.first) == known_ids.end(); };
   std::erase_if(usage.items, unknown);
   for (auto& [query, counts] : usage.queries) std::erase_if(counts, unknown);
   std::erase_if(usage.queries, [](const auto& entry) { return entry.second.empty(); });
 }
 
-void clear_usage(Usage& usage) { clear_usage_to(usage_path(), usage); }
+void clear_usage(model::Usage& usage) { clear_usage_to(usage_path(), usage); }
 
-void clear_usage_to(const std::filesystem::path& file, Usage& usage) {
+void clear_usage_to(const std::filesystem::path& file, model::Usage& usage) {
   usage.items.clear();
   usage.queries.clear();
   write_usage_to(file, usage);

@@ -26,7 +26,7 @@ constexpr double half_life_days = 45.0;
 
 }  // namespace
 
-BoostTable build_boost_table(const index::Usage& usage, std::string_view query) {
+BoostTable build_boost_table(const model::Usage& usage, std::string_view query) {
   BoostTable boost;
   if (usage.queries.empty()) return boost;
   if (auto exact = usage.queries.find(std::string(query)); exact != usage.queries.end()) {
@@ -50,7 +50,7 @@ BoostTable build_boost_table(const index::Usage& usage, std::string_view query) 
   return boost;
 }
 
-std::int32_t usage_term(const index::ItemStat& stat, std::int64_t now) {
+std::int32_t usage_term(const model::ItemStat& stat, std::int64_t now) {
   double decay = 1.0;
   if (now >= 0) {
     const auto now_u = static_cast<std::uint64_t>(now);

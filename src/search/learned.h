@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "index/usage.h"
+#include "model/usage.h"
 
 namespace tovima::search {
 
@@ -18,10 +18,10 @@ namespace tovima::search {
 using BoostTable = std::unordered_map<std::string_view, std::int32_t>;
 
 // `query` is the normalized query in text form (chars_to_string of normalize_text).
-BoostTable build_boost_table(const index::Usage& usage, std::string_view query);
+BoostTable build_boost_table(const model::Usage& usage, std::string_view query);
 
 // The usage term of one item; `now` is whole seconds since 1970 (negative before 1970,
 // when nothing decays).
-std::int32_t usage_term(const index::ItemStat& stat, std::int64_t now);
+std::int32_t usage_term(const model::ItemStat& stat, std::int64_t now);
 
 }  // namespace tovima::search

@@ -53,7 +53,7 @@ PreparedText prepare_text(std::string_view text) {
   return out;
 }
 
-Catalog prepare_search_items(std::vector<index::Entry> entries) {
+Catalog prepare_search_items(std::vector<model::Entry> entries) {
   Catalog catalog;
   catalog.entries = std::move(entries);
 

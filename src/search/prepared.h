@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "index/entry.h"
+#include "model/entry.h"
 
 namespace tovima::search {
 
@@ -84,7 +84,7 @@ struct PreparedTexts {
 
 // The searchable catalogue: `prepared[i]` belongs to `entries[i]`.
 struct Catalog {
-  std::vector<index::Entry> entries;  // merge order
+  std::vector<model::Entry> entries;  // merge order
   std::vector<PreparedItem> prepared;
   PreparedTexts texts;
 
@@ -103,6 +103,6 @@ PreparedText prepare_text(std::string_view text);
 
 // Prepares the names and aliases of the merged entries; the entries are kept unchanged
 // and in order.
-Catalog prepare_search_items(std::vector<index::Entry> entries);
+Catalog prepare_search_items(std::vector<model::Entry> entries);
 
 }  // namespace tovima::search

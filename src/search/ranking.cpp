@@ -55,12 +55,12 @@ bool compare_results(const Catalog& catalog, const SearchHit& a, const SearchHit
 }
 
 std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const index::Usage& usage) {
+                                      std::size_t limit, const model::Usage& usage) {
   return search_catalog(catalog, query, limit, usage, clock_seconds());
 }
 
 std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const index::Usage& usage,
+                                      std::size_t limit, const model::Usage& usage,
                                       std::int64_t now) {
   const std::u32string q = normalize_text(query);
   if (q.empty() || limit == 0) return {};
@@ -96,7 +96,7 @@ std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view q
     }
     if (!best) continue;
 
-    const index::Entry& entry = catalog.entries[i];
+    const model::Entry& entry = catalog.entries[i];
     std::int32_t learned_boost = 0;
     if (!boost.empty()) {
       if (auto it = boost.find(entry.id); it != boost.end()) learned_boost = it->second;

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "index/usage.h"
+#include "model/usage.h"
 #include "search/prepared.h"
 
 namespace tovima::search {
@@ -32,11 +32,11 @@ struct SearchHit {
 
 // The best hits for `query`, best first, at most `limit` of them. Reads the system clock.
 std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const index::Usage& usage);
+                                      std::size_t limit, const model::Usage& usage);
 
 // The same with the clock given: `now` in whole seconds since 1970 (negative before 1970).
 std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const index::Usage& usage,
+                                      std::size_t limit, const model::Usage& usage,
                                       std::int64_t now);
 
 // The result order: higher score first, then the name with fewer folded characters, then

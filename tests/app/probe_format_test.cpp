@@ -43,20 +43,20 @@ TEST(ProbeFormat, ListsTexts) {
 }
 
 TEST(ProbeFormat, PrintsLaunchData) {
-  EXPECT_EQ(launch_text(index::FileLaunch{R"(C:\Tools\a.exe)", "-x \"y\"", R"(C:\Tools)"}),
+  EXPECT_EQ(launch_text(model::FileLaunch{R"(C:\Tools\a.exe)", "-x \"y\"", R"(C:\Tools)"}),
             R"(File { path: "C:\\Tools\\a.exe", args: "-x \"y\"", work_dir: "C:\\Tools" })");
-  EXPECT_EQ(launch_text(index::FileLaunch{}), R"(File { path: "", args: "", work_dir: "" })");
-  EXPECT_EQ(launch_text(index::ShellLaunch{"ms-settings:display"}), R"(Shell { target: "ms-settings:display" })");
-  EXPECT_EQ(launch_target(index::FileLaunch{"p", "a", "w"}), "p");
-  EXPECT_EQ(launch_target(index::ShellLaunch{"shell:AppsFolder\\x!App"}), "shell:AppsFolder\\x!App");
+  EXPECT_EQ(launch_text(model::FileLaunch{}), R"(File { path: "", args: "", work_dir: "" })");
+  EXPECT_EQ(launch_text(model::ShellLaunch{"ms-settings:display"}), R"(Shell { target: "ms-settings:display" })");
+  EXPECT_EQ(launch_target(model::FileLaunch{"p", "a", "w"}), "p");
+  EXPECT_EQ(launch_target(model::ShellLaunch{"shell:AppsFolder\\x!App"}), "shell:AppsFolder\\x!App");
 }
 
 TEST(ProbeFormat, NamesSourceKinds) {
-  EXPECT_STREQ(source_kind_name(index::SourceKind::StartMenu), "StartMenu");
-  EXPECT_STREQ(source_kind_name(index::SourceKind::Store), "Store");
-  EXPECT_STREQ(source_kind_name(index::SourceKind::AppPaths), "AppPaths");
-  EXPECT_STREQ(source_kind_name(index::SourceKind::System), "System");
-  EXPECT_STREQ(source_kind_name(index::SourceKind::SettingsPages), "SettingsPages");
+  EXPECT_STREQ(source_kind_name(model::SourceKind::StartMenu), "StartMenu");
+  EXPECT_STREQ(source_kind_name(model::SourceKind::Store), "Store");
+  EXPECT_STREQ(source_kind_name(model::SourceKind::AppPaths), "AppPaths");
+  EXPECT_STREQ(source_kind_name(model::SourceKind::System), "System");
+  EXPECT_STREQ(source_kind_name(model::SourceKind::SettingsPages), "SettingsPages");
 }
 
 TEST(ProbeFormat, LaysOutSampleSearchLines) {

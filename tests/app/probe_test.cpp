@@ -17,12 +17,12 @@
 namespace tovima::app {
 namespace {
 
-using index::Entry;
-using index::FileLaunch;
-using index::ShellLaunch;
-using index::SourceKind;
+using model::Entry;
+using model::FileLaunch;
+using model::ShellLaunch;
+using model::SourceKind;
 
-Entry entry(std::string id, std::string name, index::Launch launch, SourceKind source,
+Entry entry(std::string id, std::string name, model::Launch launch, SourceKind source,
             std::vector<std::string> aliases = {}) {
   Entry e;
   e.id = std::move(id);
@@ -47,7 +47,7 @@ class FakeHost : public ProbeHost {
     FakeHost& host_;
   };
 
-  index::Sources scan_all_sources() override { return sources; }
+  model::Sources scan_all_sources() override { return sources; }
   std::unique_ptr<ProbeIcons> open_icons() override {
     ++sessions_opened;
     return std::make_unique<Icons>(*this);
@@ -57,7 +57,7 @@ class FakeHost : public ProbeHost {
     return folder.path();
   }
 
-  index::Sources sources;
+  model::Sources sources;
   std::set<std::string> icon_sources;
   test_support::TempDir folder;
   int sessions_opened = 0;
@@ -87,7 +87,7 @@ class Probe : public ::testing::Test {
     host_.icon_sources = {R"(C:\VS Code\Code.exe)", R"(C:\Windows\notepad.exe)", "ms-settings:display"};
   }
 
-  void add(Entry e) { index::list_of(host_.sources, e.source).push_back(std::move(e)); }
+  void add(Entry e) { model::list_of(host_.sources, e.source).push_back(std::move(e)); }
 
   std::vector<std::string> report(const std::optional<std::string>& query) {
     std::ostringstream out;

@@ -21,7 +21,7 @@ namespace {
 
 class MachineWithTempData : public ProbeHost {
  public:
-  index::Sources scan_all_sources() override { return machine_->scan_all_sources(); }
+  model::Sources scan_all_sources() override { return machine_->scan_all_sources(); }
   std::unique_ptr<ProbeIcons> open_icons() override { return machine_->open_icons(); }
   std::filesystem::path data_dir() override { return folder.path(); }
 

@@ -86,7 +86,7 @@ class AppPathsEntryTest : public ::testing::Test {
  protected:
   void add_file(const std::string& path) { files_.insert(path); }
 
-  std::optional<Entry> entry(std::string name, std::optional<std::string> program,
+  std::optional<model::Entry> entry(std::string name, std::optional<std::string> program,
                              std::optional<std::string> working_dir = std::nullopt) const {
     AppPathsKey key{std::move(name), std::move(program), std::move(working_dir)};
     return app_paths_entry(
@@ -98,17 +98,17 @@ class AppPathsEntryTest : public ::testing::Test {
 
 TEST_F(AppPathsEntryTest, BuildsAFileEntryForTheProgram) {
   add_file("C:\\Program Files\\Microsoft Office\\WINWORD.EXE");
-  std::optional<Entry> word =
+  std::optional<model::Entry> word =
       entry("WINWORD.EXE", "\"C:\\Program Files\\Microsoft Office\\WINWORD.EXE\"");
   ASSERT_TRUE(word);
   EXPECT_EQ(word->id, item_id("C:\\Program Files\\Microsoft Office\\WINWORD.EXE|"));
   EXPECT_EQ(word->name, "WINWORD");
   EXPECT_EQ(word->subtitle, "C:\\Program Files\\Microsoft Office\\WINWORD.EXE");
-  EXPECT_EQ(word->kind, ItemKind::App);
-  EXPECT_EQ(word->launch, Launch(FileLaunch{"C:\\Program Files\\Microsoft Office\\WINWORD.EXE", "",
+  EXPECT_EQ(word->kind, model::ItemKind::App);
+  EXPECT_EQ(word->launch, model::Launch(model::FileLaunch{"C:\\Program Files\\Microsoft Office\\WINWORD.EXE", "",
                                             "C:\\Program Files\\Microsoft Office"}));
   EXPECT_EQ(word->aliases, std::vector<std::string>{"WINWORD"});
-  EXPECT_EQ(word->source, SourceKind::AppPaths);
+  EXPECT_EQ(word->source, model::SourceKind::AppPaths);
 }
 
 TEST_F(AppPathsEntryTest, SkipsKeysThatRegisterNoUsableProgram) {
@@ -156,9 +156,9 @@ TEST_F(AppPathsEntryTest, WorkingFolderComesFromPathOrTheProgramsFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::optional<Entry> found = entry("tool.exe", c.program, c.path_value);
+    std::optional<model::Entry> found = entry("tool.exe", c.program, c.path_value);
     ASSERT_TRUE(found);
-    EXPECT_EQ(std::get<FileLaunch>(found->launch).work_dir, c.work_dir);
+    EXPECT_EQ(std::get<model::FileLaunch>(found->launch).work_dir, c.work_dir);
   }
 }
 

@@ -40,8 +40,8 @@ class AppPathsWinTest : public ::testing::Test {
     return {RegistryHive::CurrentUser, sandbox_.path("App Paths")};
   }
 
-  static const Entry* find(const std::vector<Entry>& entries, std::string_view alias) {
-    auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+  static const model::Entry* find(const std::vector<model::Entry>& entries, std::string_view alias) {
+    auto found = std::find_if(entries.begin(), entries.end(), [&](const model::Entry& entry) {
       return !entry.aliases.empty() && entry.aliases[0] == alias;
     });
     return found == entries.end() ? nullptr : &*found;
@@ -57,15 +57,15 @@ TEST_F(AppPathsWinTest, ReadsProgramsFromTheGivenKey) {
   register_program("WINWORD.EXE", word);
   register_program("my_tool-x.exe", "  \"" + tool + "\"  ");
 
-  const std::vector<Entry> entries = scan_app_paths({location()});
+  const std::vector<model::Entry> entries = scan_app_paths({location()});
   ASSERT_EQ(entries.size(), 2u);
-  const Entry* word_entry = find(entries, "WINWORD");
+  const model::Entry* word_entry = find(entries, "WINWORD");
   ASSERT_NE(word_entry, nullptr);
   EXPECT_EQ(word_entry->name, "WINWORD");
   EXPECT_EQ(word_entry->id, item_id(word + "|"));
   EXPECT_EQ(word_entry->launch,
-            Launch(FileLaunch{word, "", std::filesystem::path(word).parent_path().string()}));
-  const Entry* tool_entry = find(entries, "my_tool-x");
+            model::Launch(model::FileLaunch{word, "", std::filesystem::path(word).parent_path().string()}));
+  const model::Entry* tool_entry = find(entries, "my_tool-x");
   ASSERT_NE(tool_entry, nullptr);
   EXPECT_EQ(tool_entry->name, "My Tool X");
   EXPECT_EQ(tool_entry->subtitle, tool);
@@ -75,7 +75,7 @@ TEST_F(AppPathsWinTest, ExpandsVariablesInTheProgramValue) {
   const std::optional<std::string> system_root = base::env_var("SystemRoot");
   ASSERT_TRUE(system_root);
   register_program("notepad.exe", "%SystemRoot%\\notepad.exe", REG_EXPAND_SZ);
-  const std::vector<Entry> entries = scan_app_paths({location()});
+  const std::vector<model::Entry> entries = scan_app_paths({location()});
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].subtitle, *system_root + "\\notepad.exe");
 }
@@ -99,9 +99,9 @@ TEST_F(AppPathsWinTest, AnEmptyPathValueGivesAnEmptyWorkingFolder) {
   const std::string tool = make_program("tool.exe");
   register_program("tool.exe", tool);
   set_path_value("tool.exe", "");
-  const std::vector<Entry> entries = scan_app_paths({location()});
+  const std::vector<model::Entry> entries = scan_app_paths({location()});
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(std::get<FileLaunch>(entries[0].launch).work_dir, "");
+  EXPECT_EQ(std::get<model::FileLaunch>(entries[0].launch).work_dir, "");
 }
 
 TEST_F(AppPathsWinTest, EveryLocationGivesItsOwnEntryAndMissingKeysArePassedOver) {
@@ -110,7 +110,7 @@ TEST_F(AppPathsWinTest, EveryLocationGivesItsOwnEntryAndMissingKeysArePassedOver
   test_support::RegistrySandbox other;
   ASSERT_TRUE(sys::write_string_value(test_support::RegistrySandbox::root(),
                                       other.path("App Paths\\TOOL.EXE"), "", tool));
-  const std::vector<Entry> entries = scan_app_paths({
+  const std::vector<model::Entry> entries = scan_app_paths({
       location(),
       {RegistryHive::CurrentUser, other.path("App Paths")},
       {RegistryHive::LocalMachine, "SOFTWARE\\TovimaTest\\No Such Key"},
@@ -123,14 +123,14 @@ TEST_F(AppPathsWinTest, EveryLocationGivesItsOwnEntryAndMissingKeysArePassedOver
 
 // Wine registers Internet Explorer under App Paths in both registry views.
 TEST(AppPathsSystemTest, FindsInternetExplorerInTheSystemKeys) {
-  const std::vector<Entry> entries = scan_app_paths();
-  const auto count = std::count_if(entries.begin(), entries.end(), [](const Entry& entry) {
+  const std::vector<model::Entry> entries = scan_app_paths();
+  const auto count = std::count_if(entries.begin(), entries.end(), [](const model::Entry& entry) {
     return entry.name == "Iexplore" && entry.aliases == std::vector<std::string>{"iexplore"};
   });
   EXPECT_EQ(count, 2);
-  for (const Entry& entry : entries) {
-    EXPECT_EQ(entry.source, SourceKind::AppPaths);
-    EXPECT_EQ(entry.kind, ItemKind::App);
+  for (const model::Entry& entry : entries) {
+    EXPECT_EQ(entry.source, model::SourceKind::AppPaths);
+    EXPECT_EQ(entry.kind, model::ItemKind::App);
   }
 }
 

@@ -29,16 +29,16 @@ class BuiltinTablesTest : public ::testing::Test {
     });
   }
 
-  std::vector<Entry> tools(Language language) const {
+  std::vector<model::Entry> tools(Language language) const {
     return builtin_entries(windows_tools_table(), "system",
                            base::message_text(base::MessageId::WindowsTool, language),
-                           SourceKind::System, language, system());
+                           model::SourceKind::System, language, system());
   }
 
   std::vector<std::string> settings_names(std::uint32_t build) const {
     std::vector<std::string> names;
-    for (const Entry& entry :
-         builtin_entries(settings_pages_table(), "setting", "", SourceKind::SettingsPages,
+    for (const model::Entry& entry :
+         builtin_entries(settings_pages_table(), "setting", "", model::SourceKind::SettingsPages,
                          Language::En, system(build))) {
       names.push_back(entry.name);
     }
@@ -53,8 +53,8 @@ class BuiltinTablesTest : public ::testing::Test {
     return *found;
   }
 
-  std::optional<Entry> tool(std::string_view name_en) const {
-    return builtin_entry(tool_row(name_en), "system", "", SourceKind::System, Language::En,
+  std::optional<model::Entry> tool(std::string_view name_en) const {
+    return builtin_entry(tool_row(name_en), "system", "", model::SourceKind::System, Language::En,
                          system());
   }
 
@@ -95,8 +95,8 @@ TEST_F(BuiltinTablesTest, TablesHoldEveryRow) {
 
 TEST_F(BuiltinTablesTest, TaskManagerIsNamedInTheInterfaceLanguageWithTheSameId) {
   add_system32_file("taskmgr.exe");
-  std::vector<Entry> pt = tools(Language::PtBr);
-  std::vector<Entry> en = tools(Language::En);
+  std::vector<model::Entry> pt = tools(Language::PtBr);
+  std::vector<model::Entry> en = tools(Language::En);
   ASSERT_EQ(pt.size(), 2u);  // Task Manager and the Settings URI
   ASSERT_EQ(en.size(), 2u);
 
@@ -110,15 +110,15 @@ TEST_F(BuiltinTablesTest, TaskManagerIsNamedInTheInterfaceLanguageWithTheSameId)
 
   EXPECT_EQ(pt[0].id, en[0].id);
   EXPECT_EQ(pt[0].id, item_id("system:taskmgr.exe"));
-  EXPECT_EQ(pt[0].kind, ItemKind::System);
-  EXPECT_EQ(pt[0].source, SourceKind::System);
+  EXPECT_EQ(pt[0].kind, model::ItemKind::System);
+  EXPECT_EQ(pt[0].source, model::SourceKind::System);
   EXPECT_EQ(pt[0].launch,
-            Launch(FileLaunch{"C:\\Windows\\System32\\taskmgr.exe", "", "C:\\Windows\\System32"}));
+            model::Launch(model::FileLaunch{"C:\\Windows\\System32\\taskmgr.exe", "", "C:\\Windows\\System32"}));
 }
 
 TEST_F(BuiltinTablesTest, EqualNamesStillGiveTheOtherLanguageAlias) {
-  std::optional<Entry> entry = builtin_entry(settings_pages_table()[8], "setting", "",
-                                             SourceKind::SettingsPages, Language::PtBr, system());
+  std::optional<model::Entry> entry = builtin_entry(settings_pages_table()[8], "setting", "",
+                                             model::SourceKind::SettingsPages, Language::PtBr, system());
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->name, "Windows Update");
   EXPECT_EQ(entry->aliases.front(), "Windows Update");
@@ -154,30 +154,30 @@ TEST_F(BuiltinTablesTest, ControlPanelPagesNeedControlExeAndKeyOnTheirArguments)
   // 28 rows apply to this build; five of them start control.exe.
   EXPECT_EQ(settings_names(19045).size(), 23u);
   add_system32_file("control.exe");
-  std::vector<Entry> pages =
-      builtin_entries(settings_pages_table(), "setting", "", SourceKind::SettingsPages,
+  std::vector<model::Entry> pages =
+      builtin_entries(settings_pages_table(), "setting", "", model::SourceKind::SettingsPages,
                       Language::En, system(19045));
   ASSERT_EQ(pages.size(), 28u);
   auto programs = std::find_if(pages.begin(), pages.end(),
-                               [](const Entry& e) { return e.name == "Programs and Features"; });
+                               [](const model::Entry& e) { return e.name == "Programs and Features"; });
   ASSERT_NE(programs, pages.end());
   EXPECT_EQ(programs->id, item_id("setting:control.exe|appwiz.cpl"));
-  EXPECT_EQ(programs->launch, Launch(FileLaunch{"C:\\Windows\\System32\\control.exe", "appwiz.cpl",
+  EXPECT_EQ(programs->launch, model::Launch(model::FileLaunch{"C:\\Windows\\System32\\control.exe", "appwiz.cpl",
                                                 "C:\\Windows\\System32"}));
-  EXPECT_EQ(programs->source, SourceKind::SettingsPages);
+  EXPECT_EQ(programs->source, model::SourceKind::SettingsPages);
 }
 
 TEST_F(BuiltinTablesTest, ToolFilesResolveInSystem32ThenTheWindowsFolder) {
   add_windows_file("explorer.exe");
   add_windows_file("regedit.exe");
   add_system32_file("regedit.exe");
-  std::optional<Entry> explorer = tool("File Explorer");
+  std::optional<model::Entry> explorer = tool("File Explorer");
   ASSERT_TRUE(explorer);
   EXPECT_EQ(explorer->launch,
-            Launch(FileLaunch{"C:\\Windows\\explorer.exe", "", "C:\\Windows\\System32"}));
-  std::optional<Entry> regedit = tool("Registry Editor");
+            model::Launch(model::FileLaunch{"C:\\Windows\\explorer.exe", "", "C:\\Windows\\System32"}));
+  std::optional<model::Entry> regedit = tool("Registry Editor");
   ASSERT_TRUE(regedit);
-  EXPECT_EQ(std::get<FileLaunch>(regedit->launch).path, "C:\\Windows\\System32\\regedit.exe");
+  EXPECT_EQ(std::get<model::FileLaunch>(regedit->launch).path, "C:\\Windows\\System32\\regedit.exe");
   EXPECT_FALSE(tool("Resource Monitor")) << "a missing file leaves the row out";
 }
 
@@ -189,20 +189,20 @@ TEST_F(BuiltinTablesTest, ConsoleFilesStartThroughTheShell) {
   add_system32_file("WindowsPowerShell\\v1.0\\powershell.exe");
   struct Case {
     const char* name;
-    Launch launch;
+    model::Launch launch;
   };
   const Case cases[] = {
-      {"Device Manager", ShellLaunch{"C:\\Windows\\System32\\devmgmt.msc"}},
-      {"Services", ShellLaunch{"C:\\Windows\\System32\\services.msc"}},
-      {"Event Viewer", ShellLaunch{"C:\\Windows\\eventvwr.msc"}},
-      {"Disk Management", ShellLaunch{"C:\\Windows\\System32\\diskmgmt.msc"}},
+      {"Device Manager", model::ShellLaunch{"C:\\Windows\\System32\\devmgmt.msc"}},
+      {"Services", model::ShellLaunch{"C:\\Windows\\System32\\services.msc"}},
+      {"Event Viewer", model::ShellLaunch{"C:\\Windows\\eventvwr.msc"}},
+      {"Disk Management", model::ShellLaunch{"C:\\Windows\\System32\\diskmgmt.msc"}},
       {"Windows PowerShell",
-       FileLaunch{"C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe", "",
+       model::FileLaunch{"C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe", "",
                   "C:\\Windows\\System32"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::optional<Entry> entry = tool(c.name);
+    std::optional<model::Entry> entry = tool(c.name);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->launch, c.launch);
   }
@@ -215,23 +215,23 @@ TEST_F(BuiltinTablesTest, TargetKindFollowsTheFirstColonAndTheExtension) {
   struct Case {
     const char* name;
     std::string target;
-    Launch launch;
+    model::Launch launch;
   };
   const Case cases[] = {
-      {"settings scheme is a URI (colon at 11)", "ms-settings:", ShellLaunch{"ms-settings:"}},
-      {"colon at 2 is a URI", "ms:x.exe", ShellLaunch{"ms:x.exe"}},
+      {"settings scheme is a URI (colon at 11)", "ms-settings:", model::ShellLaunch{"ms-settings:"}},
+      {"colon at 2 is a URI", "ms:x.exe", model::ShellLaunch{"ms:x.exe"}},
       {"extension in any case", "Tools\\Console.MSC",
-       ShellLaunch{"C:\\Windows\\System32\\Tools\\Console.MSC"}},
+       model::ShellLaunch{"C:\\Windows\\System32\\Tools\\Console.MSC"}},
       {"a name that is only an extension", "Tools\\.msc",
-       FileLaunch{"C:\\Windows\\System32\\Tools\\.msc", "", "C:\\Windows\\System32"}},
+       model::FileLaunch{"C:\\Windows\\System32\\Tools\\.msc", "", "C:\\Windows\\System32"}},
       {"only the file name's extension counts", "Tools.msc\\tool",
-       FileLaunch{"C:\\Windows\\System32\\Tools.msc\\tool", "", "C:\\Windows\\System32"}},
+       model::FileLaunch{"C:\\Windows\\System32\\Tools.msc\\tool", "", "C:\\Windows\\System32"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BuiltinRow row{BuildCondition::Always, 0, "Ferramenta", "Tool", c.target, "", {"tool"}};
-    std::optional<Entry> entry =
-        builtin_entry(row, "system", "", SourceKind::System, Language::En, system());
+    std::optional<model::Entry> entry =
+        builtin_entry(row, "system", "", model::SourceKind::System, Language::En, system());
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->launch, c.launch);
     EXPECT_EQ(entry->id, item_id("system:" + c.target));
@@ -240,12 +240,12 @@ TEST_F(BuiltinTablesTest, TargetKindFollowsTheFirstColonAndTheExtension) {
 
 TEST_F(BuiltinTablesTest, ColonAtPositionOneIsNotAUri) {
   BuiltinRow row{BuildCondition::Always, 0, "Ferramenta", "Tool", "c:tool.exe", "", {"tool"}};
-  EXPECT_FALSE(builtin_entry(row, "system", "", SourceKind::System, Language::En, system()));
+  EXPECT_FALSE(builtin_entry(row, "system", "", model::SourceKind::System, Language::En, system()));
   add_system32_file("c:tool.exe");
-  std::optional<Entry> entry =
-      builtin_entry(row, "system", "", SourceKind::System, Language::En, system());
+  std::optional<model::Entry> entry =
+      builtin_entry(row, "system", "", model::SourceKind::System, Language::En, system());
   ASSERT_TRUE(entry);
-  EXPECT_TRUE(std::holds_alternative<FileLaunch>(entry->launch));
+  EXPECT_TRUE(std::holds_alternative<model::FileLaunch>(entry->launch));
 }
 
 TEST(BuiltinSystemTest, FoldersComeFromSystemRoot) {

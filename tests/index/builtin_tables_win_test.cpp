@@ -16,9 +16,9 @@
 namespace tovima::index {
 namespace {
 
-const Entry* find_named(const std::vector<Entry>& entries, std::string_view name) {
+const model::Entry* find_named(const std::vector<model::Entry>& entries, std::string_view name) {
   auto found =
-      std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
+      std::find_if(entries.begin(), entries.end(), [&](const model::Entry& e) { return e.name == name; });
   return found == entries.end() ? nullptr : &*found;
 }
 
@@ -30,19 +30,19 @@ TEST(BuiltinTablesWinTest, ResolvesFilesInAWindowsFolderOnDisk) {
   const std::string root = windows.path().string();
   const BuiltinSystem system = builtin_system(root, 19045, path_exists);
 
-  const std::vector<Entry> tools = builtin_entries(windows_tools_table(), "system", "",
-                                                   SourceKind::System, base::Language::En, system);
+  const std::vector<model::Entry> tools = builtin_entries(windows_tools_table(), "system", "",
+                                                   model::SourceKind::System, base::Language::En, system);
   ASSERT_EQ(tools.size(), 4u);  // the three files and the Settings URI
-  const Entry* task_manager = find_named(tools, "Task Manager");
+  const model::Entry* task_manager = find_named(tools, "Task Manager");
   ASSERT_NE(task_manager, nullptr);
   EXPECT_EQ(task_manager->launch,
-            Launch(FileLaunch{root + "\\System32\\taskmgr.exe", "", root + "\\System32"}));
-  const Entry* explorer = find_named(tools, "File Explorer");
+            model::Launch(model::FileLaunch{root + "\\System32\\taskmgr.exe", "", root + "\\System32"}));
+  const model::Entry* explorer = find_named(tools, "File Explorer");
   ASSERT_NE(explorer, nullptr);
-  EXPECT_EQ(explorer->launch, Launch(FileLaunch{root + "\\explorer.exe", "", root + "\\System32"}));
-  const Entry* devices = find_named(tools, "Device Manager");
+  EXPECT_EQ(explorer->launch, model::Launch(model::FileLaunch{root + "\\explorer.exe", "", root + "\\System32"}));
+  const model::Entry* devices = find_named(tools, "Device Manager");
   ASSERT_NE(devices, nullptr);
-  EXPECT_EQ(devices->launch, Launch(ShellLaunch{root + "\\System32\\devmgmt.msc"}));
+  EXPECT_EQ(devices->launch, model::Launch(model::ShellLaunch{root + "\\System32\\devmgmt.msc"}));
   ASSERT_NE(find_named(tools, "Settings"), nullptr);
 }
 
@@ -52,23 +52,23 @@ TEST(BuiltinTablesWinTest, ResolvesAgainstTheSystemFolders) {
   const std::optional<std::string> system_root = base::env_var("SystemRoot");
   ASSERT_TRUE(system_root);
   const std::string system32 = *system_root + "\\System32";
-  const std::vector<Entry> tools = builtin_entries(windows_tools_table(), "system", "Windows tool",
-                                                   SourceKind::System, base::Language::En);
+  const std::vector<model::Entry> tools = builtin_entries(windows_tools_table(), "system", "Windows tool",
+                                                   model::SourceKind::System, base::Language::En);
 
-  const Entry* task_manager = find_named(tools, "Task Manager");
+  const model::Entry* task_manager = find_named(tools, "Task Manager");
   ASSERT_NE(task_manager, nullptr);
-  EXPECT_EQ(task_manager->launch, Launch(FileLaunch{system32 + "\\taskmgr.exe", "", system32}));
+  EXPECT_EQ(task_manager->launch, model::Launch(model::FileLaunch{system32 + "\\taskmgr.exe", "", system32}));
   EXPECT_EQ(task_manager->id, item_id("system:taskmgr.exe"));
   EXPECT_EQ(task_manager->subtitle, "Windows tool");
-  const Entry* regedit = find_named(tools, "Registry Editor");
+  const model::Entry* regedit = find_named(tools, "Registry Editor");
   ASSERT_NE(regedit, nullptr);
-  EXPECT_EQ(std::get<FileLaunch>(regedit->launch).path, *system_root + "\\regedit.exe");
-  const Entry* powershell = find_named(tools, "Windows PowerShell");
+  EXPECT_EQ(std::get<model::FileLaunch>(regedit->launch).path, *system_root + "\\regedit.exe");
+  const model::Entry* powershell = find_named(tools, "Windows PowerShell");
   ASSERT_NE(powershell, nullptr);
-  EXPECT_EQ(std::get<FileLaunch>(powershell->launch).path,
+  EXPECT_EQ(std::get<model::FileLaunch>(powershell->launch).path,
             system32 + "\\WindowsPowerShell\\v1.0\\powershell.exe");
-  for (const Entry& entry : tools) {
-    if (const auto* file = std::get_if<FileLaunch>(&entry.launch)) {
+  for (const model::Entry& entry : tools) {
+    if (const auto* file = std::get_if<model::FileLaunch>(&entry.launch)) {
       EXPECT_TRUE(path_exists(file->path)) << file->path;
     }
   }
@@ -76,14 +76,14 @@ TEST(BuiltinTablesWinTest, ResolvesAgainstTheSystemFolders) {
 
 TEST(BuiltinTablesWinTest, SettingsPagesFollowTheSystemsBuild) {
   const std::uint32_t build = base::windows_build();
-  const std::vector<Entry> pages = builtin_entries(settings_pages_table(), "setting", "",
-                                                   SourceKind::SettingsPages, base::Language::PtBr);
+  const std::vector<model::Entry> pages = builtin_entries(settings_pages_table(), "setting", "",
+                                                   model::SourceKind::SettingsPages, base::Language::PtBr);
   EXPECT_EQ(find_named(pages, "Aplicativos e recursos") != nullptr, build <= 21999);
   EXPECT_EQ(find_named(pages, "Aplicativos instalados") != nullptr, build >= 22000);
   EXPECT_EQ(find_named(pages, "Aplicativos de Inicialização") != nullptr, build >= 17134);
-  const Entry* programs = find_named(pages, "Programas e Recursos");
+  const model::Entry* programs = find_named(pages, "Programas e Recursos");
   ASSERT_NE(programs, nullptr);
-  EXPECT_EQ(std::get<FileLaunch>(programs->launch).args, "appwiz.cpl");
+  EXPECT_EQ(std::get<model::FileLaunch>(programs->launch).args, "appwiz.cpl");
 }
 
 }  // namespace

@@ -14,23 +14,23 @@ namespace tovima::index {
 namespace {
 
 TEST(FullScanWinTest, ReturnsEveryListWithItsOwnSource) {
-  const Sources sources = scan_all_sources(base::Language::PtBr);
+  const model::Sources sources = scan_all_sources(base::Language::PtBr);
   for (std::size_t i = 0; i < sources.size(); ++i) {
     SCOPED_TRACE(i);
-    for (const Entry& entry : sources[i]) {
+    for (const model::Entry& entry : sources[i]) {
       EXPECT_EQ(static_cast<std::size_t>(entry.source), i);
       EXPECT_EQ(entry.id.size(), 16u);
       EXPECT_FALSE(entry.name.empty());
     }
   }
-  const auto& tools = list_of(sources, SourceKind::System);
+  const auto& tools = model::list_of(sources, model::SourceKind::System);
   ASSERT_FALSE(tools.empty());
   EXPECT_EQ(tools.front().subtitle, "Ferramenta do Windows");
   EXPECT_EQ(tools.front().name, "Gerenciador de Tarefas");
-  const auto& pages = list_of(sources, SourceKind::SettingsPages);
+  const auto& pages = model::list_of(sources, model::SourceKind::SettingsPages);
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(pages.front().subtitle, "Configurações do sistema");
-  EXPECT_FALSE(list_of(sources, SourceKind::AppPaths).empty());
+  EXPECT_FALSE(model::list_of(sources, model::SourceKind::AppPaths).empty());
 }
 
 // Each check runs on a thread of its own, whose COM state no other test has touched.
@@ -47,7 +47,7 @@ TEST(FullScanWinTest, LeavesTheThreadsComStateAsItFoundIt) {
     // Inside the caller's apartment the scan joins it and leaves it open.
     sys::ComApartment outer;
     ASSERT_TRUE(outer.ok());
-    EXPECT_FALSE(list_of(scan_all_sources(base::Language::En), SourceKind::System).empty());
+    EXPECT_FALSE(model::list_of(scan_all_sources(base::Language::En), model::SourceKind::System).empty());
     sys::ComApartment inner;
     EXPECT_EQ(inner.result(), S_FALSE);
   });

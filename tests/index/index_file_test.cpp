@@ -16,54 +16,54 @@ using Bytes = std::vector<unsigned char>;
 
 std::string bytes(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
-Entry shell_entry() {
-  Entry e;
+model::Entry shell_entry() {
+  model::Entry e;
   e.id = "ab";
   e.name = "N";
-  e.kind = ItemKind::App;
-  e.launch = ShellLaunch{"x"};
-  e.source = SourceKind::System;
+  e.kind = model::ItemKind::App;
+  e.launch = model::ShellLaunch{"x"};
+  e.source = model::SourceKind::System;
   return e;
 }
 
-Sources sample_sources() {
-  Sources sources;
-  Entry app;
+model::Sources sample_sources() {
+  model::Sources sources;
+  model::Entry app;
   app.id = "0123456789abcdef";
   app.name = "Visual Studio Code";
   app.subtitle = "C:\\Program Files\\Microsoft VS Code\\Code.exe";
-  app.kind = ItemKind::App;
-  app.launch = FileLaunch{"C:\\Program Files\\Microsoft VS Code\\Code.exe", "--new-window", "C:\\"};
+  app.kind = model::ItemKind::App;
+  app.launch = model::FileLaunch{"C:\\Program Files\\Microsoft VS Code\\Code.exe", "--new-window", "C:\\"};
   app.aliases = {"Code", "Editor de código"};
-  app.source = SourceKind::StartMenu;
-  list_of(sources, SourceKind::StartMenu).push_back(app);
+  app.source = model::SourceKind::StartMenu;
+  model::list_of(sources, model::SourceKind::StartMenu).push_back(app);
 
-  Entry store = app;
+  model::Entry store = app;
   store.id = "fedcba9876543210";
   store.name = "Calculadora";
-  store.kind = ItemKind::Store;
-  store.launch = ShellLaunch{"shell:AppsFolder\\Microsoft.WindowsCalculator_8wekyb3d8bbwe!App"};
+  store.kind = model::ItemKind::Store;
+  store.launch = model::ShellLaunch{"shell:AppsFolder\\Microsoft.WindowsCalculator_8wekyb3d8bbwe!App"};
   store.aliases = {};
-  store.source = SourceKind::Store;
-  list_of(sources, SourceKind::Store).push_back(store);
+  store.source = model::SourceKind::Store;
+  model::list_of(sources, model::SourceKind::Store).push_back(store);
 
-  Entry setting = shell_entry();
-  setting.kind = ItemKind::System;
-  setting.source = SourceKind::SettingsPages;
+  model::Entry setting = shell_entry();
+  setting.kind = model::ItemKind::System;
+  setting.source = model::SourceKind::SettingsPages;
   setting.aliases = {std::string(300, 'a')};  // a text length in the 251 form
-  list_of(sources, SourceKind::SettingsPages).push_back(setting);
+  model::list_of(sources, model::SourceKind::SettingsPages).push_back(setting);
   return sources;
 }
 
 TEST(IndexEncoding, MatchesTheByteLayout) {
-  Sources empty;
+  model::Sources empty;
   EXPECT_EQ(encode_index(empty, 0), bytes({3, 0, 0, 0, 0, 0, 0}));
 
   EXPECT_EQ(encode_index(empty, 1'700'000'000).substr(1, 5),
             bytes({252, 0x00, 0xF1, 0x53, 0x65}));  // 1,700,000,000 = 0x6553F100
 
-  Sources one;
-  list_of(one, SourceKind::StartMenu).push_back(shell_entry());
+  model::Sources one;
+  model::list_of(one, model::SourceKind::StartMenu).push_back(shell_entry());
   EXPECT_EQ(encode_index(one, 0).substr(2, 13),
             bytes({1, 2, 'a', 'b', 1, 'N', 0, 0, 1, 1, 'x', 0, 3}));
 }
@@ -84,12 +84,12 @@ TEST(IndexEncoding, UsesTheShortestIntegerForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(encode_index(Sources{}, c.saved_at).substr(1, c.expected.size()), bytes(c.expected));
+    EXPECT_EQ(encode_index(model::Sources{}, c.saved_at).substr(1, c.expected.size()), bytes(c.expected));
   }
 }
 
 TEST(IndexEncoding, RoundTripsEveryField) {
-  const Sources sources = sample_sources();
+  const model::Sources sources = sample_sources();
   auto decoded = decode_index(encode_index(sources, 1'765'000'000));
   ASSERT_TRUE(std::holds_alternative<IndexFile>(decoded));
   const auto& file = std::get<IndexFile>(decoded);
@@ -173,7 +173,7 @@ class IndexFileOnDisk : public ::testing::Test {
 };
 
 TEST_F(IndexFileOnDisk, LoadsWhatWasSaved) {
-  const Sources sources = sample_sources();
+  const model::Sources sources = sample_sources();
   ASSERT_TRUE(save_index_to(index_path(), sources, 42));
   EXPECT_EQ(load_index_from(index_path()), sources);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "index.tmp"));
@@ -202,17 +202,17 @@ TEST_F(IndexFileOnDisk, AnythingUnusableGivesFiveEmptyLists) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(index_path());
     if (c.content) write_index(*c.content);
-    const Sources loaded = load_index_from(index_path());
+    const model::Sources loaded = load_index_from(index_path());
     for (const auto& list : loaded) EXPECT_TRUE(list.empty());
   }
 }
 
 TEST_F(IndexFileOnDisk, FailedSaveLeavesThePreviousFile) {
-  const Sources sources = sample_sources();
+  const model::Sources sources = sample_sources();
   ASSERT_TRUE(save_index_to(index_path(), sources, 1));
   // A folder where the temporary sibling should go makes its write fail.
   std::filesystem::create_directory(dir_ / "index.tmp");
-  EXPECT_FALSE(save_index_to(index_path(), Sources{}, 2));
+  EXPECT_FALSE(save_index_to(index_path(), model::Sources{}, 2));
   EXPECT_EQ(load_index_from(index_path()), sources);
 }
 

@@ -10,22 +10,22 @@
 namespace {
 
 using tovima::base::SourceToggles;
-using tovima::index::Entry;
-using tovima::index::FileLaunch;
+using tovima::model::Entry;
+using tovima::model::FileLaunch;
 using tovima::index::insert_if_absent;
-using tovima::index::ItemKind;
+using tovima::model::ItemKind;
 using tovima::index::KeyPositions;
-using tovima::index::list_of;
+using tovima::model::list_of;
 using tovima::index::merge_sources;
 using tovima::index::name_quality;
 using tovima::index::remove_all;
-using tovima::index::ShellLaunch;
-using tovima::index::SourceKind;
-using tovima::index::Sources;
+using tovima::model::ShellLaunch;
+using tovima::model::SourceKind;
+using tovima::model::Sources;
 using Aliases = std::vector<std::string>;
 
 Entry make_entry(SourceKind source, ItemKind kind, std::string id, std::string name,
-                 tovima::index::Launch launch, Aliases aliases = {}) {
+                 tovima::model::Launch launch, Aliases aliases = {}) {
   Entry e;
   e.id = std::move(id);
   e.name = std::move(name);

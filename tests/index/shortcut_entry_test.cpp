@@ -15,7 +15,7 @@ class ShortcutEntryTest : public testing::Test {
   void set_var(const std::string& name, const std::string& value) { vars_[name] = value; }
   void add_existing(const std::string& path) { existing_.insert(path); }
 
-  std::optional<Entry> resolve(std::string_view name, const ShortcutFields& fields) {
+  std::optional<model::Entry> resolve(std::string_view name, const ShortcutFields& fields) {
     return shortcut_entry(
         name, fields,
         [this](std::string_view var) -> std::optional<std::string> {
@@ -37,16 +37,16 @@ class ShortcutEntryTest : public testing::Test {
 TEST_F(ShortcutEntryTest, BuildsTheEntryFromExpandedFields) {
   set_var("ProgramFiles", "C:\\Program Files");
   add_existing("C:\\Program Files\\App\\app.exe");
-  const std::optional<Entry> entry =
+  const std::optional<model::Entry> entry =
       resolve("My App", {" %ProgramFiles%\\App\\app.exe ", " --flag %ProgramFiles% ",
                          "%ProgramFiles%\\App\\data", "  Starts the app  "});
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->id, item_id("C:\\Program Files\\App\\app.exe|--flag C:\\Program Files"));
   EXPECT_EQ(entry->name, "My App");
   EXPECT_EQ(entry->subtitle, "C:\\Program Files\\App\\app.exe");
-  EXPECT_EQ(entry->kind, ItemKind::App);
-  EXPECT_EQ(entry->source, SourceKind::StartMenu);
-  EXPECT_EQ(entry->launch, Launch(FileLaunch{"C:\\Program Files\\App\\app.exe",
+  EXPECT_EQ(entry->kind, model::ItemKind::App);
+  EXPECT_EQ(entry->source, model::SourceKind::StartMenu);
+  EXPECT_EQ(entry->launch, model::Launch(model::FileLaunch{"C:\\Program Files\\App\\app.exe",
                                              "--flag C:\\Program Files",
                                              "C:\\Program Files\\App\\data"}));
   EXPECT_EQ(entry->aliases, (std::vector<std::string>{"app", "Starts the app"}));
@@ -55,14 +55,14 @@ TEST_F(ShortcutEntryTest, BuildsTheEntryFromExpandedFields) {
 TEST_F(ShortcutEntryTest, DoesNotExpandTheDescription) {
   set_var("X", "expanded");
   add_existing("C:\\a.exe");
-  const std::optional<Entry> entry = resolve("A", {"C:\\a.exe", "", "", "%X% tool"});
+  const std::optional<model::Entry> entry = resolve("A", {"C:\\a.exe", "", "", "%X% tool"});
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->aliases, (std::vector<std::string>{"a", "%X% tool"}));
 }
 
 TEST_F(ShortcutEntryTest, KeyHasTheBarEvenWithoutArguments) {
   add_existing("C:\\a.exe");
-  const std::optional<Entry> entry = resolve("A", {"C:\\a.exe", "", "", ""});
+  const std::optional<model::Entry> entry = resolve("A", {"C:\\a.exe", "", "", ""});
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->id, item_id("C:\\a.exe|"));
   EXPECT_NE(entry->id, item_id("C:\\a.exe"));
@@ -71,8 +71,8 @@ TEST_F(ShortcutEntryTest, KeyHasTheBarEvenWithoutArguments) {
 TEST_F(ShortcutEntryTest, SameTargetInOtherLetterCaseGivesTheSameId) {
   add_existing("C:\\Tools\\App.exe");
   add_existing("c:\\tools\\app.EXE");
-  const std::optional<Entry> one = resolve("One", {"C:\\Tools\\App.exe", "-X", "", ""});
-  const std::optional<Entry> two = resolve("Two", {"c:\\tools\\app.EXE", "-x", "", ""});
+  const std::optional<model::Entry> one = resolve("One", {"C:\\Tools\\App.exe", "-X", "", ""});
+  const std::optional<model::Entry> two = resolve("Two", {"c:\\tools\\app.EXE", "-x", "", ""});
   ASSERT_TRUE(one && two);
   EXPECT_EQ(one->id, two->id);
 }
@@ -110,22 +110,22 @@ TEST_F(ShortcutEntryTest, ProbesTheFileSystemOnlyForKeptTargets) {
 
 TEST_F(ShortcutEntryTest, AcceptsAFolderTarget) {
   add_existing("C:\\Users\\me\\Projects");
-  const std::optional<Entry> entry = resolve("Projects", {"C:\\Users\\me\\Projects", "", "", ""});
+  const std::optional<model::Entry> entry = resolve("Projects", {"C:\\Users\\me\\Projects", "", "", ""});
   ASSERT_TRUE(entry);
-  EXPECT_EQ(std::get<FileLaunch>(entry->launch).work_dir, "C:\\Users\\me");
+  EXPECT_EQ(std::get<model::FileLaunch>(entry->launch).work_dir, "C:\\Users\\me");
   EXPECT_EQ(entry->aliases, (std::vector<std::string>{"Projects"}));
 }
 
 TEST_F(ShortcutEntryTest, DescriptionEqualToNameInOtherCaseGivesOnlyTheStem) {
   add_existing("C:\\App\\tool.exe");
-  const std::optional<Entry> entry = resolve("Tool Box", {"C:\\App\\tool.exe", "", "", "TOOL box"});
+  const std::optional<model::Entry> entry = resolve("Tool Box", {"C:\\App\\tool.exe", "", "", "TOOL box"});
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->aliases, (std::vector<std::string>{"tool"}));
 }
 
 TEST_F(ShortcutEntryTest, StemIsKeptEvenWhenItEqualsTheName) {
   add_existing("C:\\App\\Tool.exe");
-  const std::optional<Entry> entry = resolve("Tool", {"C:\\App\\Tool.exe", "", "", ""});
+  const std::optional<model::Entry> entry = resolve("Tool", {"C:\\App\\Tool.exe", "", "", ""});
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->aliases, (std::vector<std::string>{"Tool"}));
 }
@@ -183,7 +183,7 @@ class InternetShortcutEntryTest : public testing::Test {
  protected:
   void add_file(const std::string& path, const std::string& contents) { files_[path] = contents; }
 
-  std::optional<Entry> read_entry(std::string_view path) {
+  std::optional<model::Entry> read_entry(std::string_view path) {
     return internet_shortcut_entry(path, [this](std::string_view p) -> std::optional<std::string> {
       reads_.emplace_back(p);
       auto it = files_.find(std::string(p));
@@ -198,15 +198,15 @@ class InternetShortcutEntryTest : public testing::Test {
 
 TEST_F(InternetShortcutEntryTest, StartsTheUrlFileThroughTheShell) {
   add_file("C:\\Menu\\Portal.url", "[InternetShortcut]\r\nURL=https://Portal.example/\r\n");
-  const std::optional<Entry> entry = read_entry("C:\\Menu\\Portal.url");
+  const std::optional<model::Entry> entry = read_entry("C:\\Menu\\Portal.url");
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->id, item_id("https://Portal.example/"));
   EXPECT_EQ(entry->name, "Portal");
   EXPECT_EQ(entry->subtitle, "https://Portal.example/");
-  EXPECT_EQ(entry->kind, ItemKind::App);
-  EXPECT_EQ(entry->launch, Launch(ShellLaunch{"C:\\Menu\\Portal.url"}));
+  EXPECT_EQ(entry->kind, model::ItemKind::App);
+  EXPECT_EQ(entry->launch, model::Launch(model::ShellLaunch{"C:\\Menu\\Portal.url"}));
   EXPECT_TRUE(entry->aliases.empty());
-  EXPECT_EQ(entry->source, SourceKind::StartMenu);
+  EXPECT_EQ(entry->source, model::SourceKind::StartMenu);
 }
 
 TEST_F(InternetShortcutEntryTest, SkipsJunkNamesWithoutReadingThem) {

@@ -209,9 +209,9 @@ class StartMenuTest : public testing::Test {
   std::vector<fs::path> outside_files_;
 };
 
-std::vector<std::string> names_of(const std::vector<Entry>& list) {
+std::vector<std::string> names_of(const std::vector<model::Entry>& list) {
   std::vector<std::string> names;
-  for (const Entry& entry : list) names.push_back(entry.name);
+  for (const model::Entry& entry : list) names.push_back(entry.name);
   return names;
 }
 
@@ -232,22 +232,22 @@ TEST_F(StartMenuTest, ResolvesAShortcutIntoAnEntry) {
   fs::create_directories(work);
   const fs::path link = add_shortcut(machine_menu() / L"My App.lnk",
                                      {app_.wstring(), L"--open file.txt", work.wstring(), L"Opens files"});
-  const std::optional<Entry> entry = resolve_shortcut(link);
+  const std::optional<model::Entry> entry = resolve_shortcut(link);
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->id, item_id(text(app_) + "|--open file.txt"));
   EXPECT_EQ(entry->name, "My App");
   EXPECT_EQ(entry->subtitle, text(app_));
-  EXPECT_EQ(entry->kind, ItemKind::App);
-  EXPECT_EQ(entry->launch, Launch(FileLaunch{text(app_), "--open file.txt", text(work)}));
+  EXPECT_EQ(entry->kind, model::ItemKind::App);
+  EXPECT_EQ(entry->launch, model::Launch(model::FileLaunch{text(app_), "--open file.txt", text(work)}));
   EXPECT_EQ(entry->aliases, (std::vector<std::string>{"app", "Opens files"}));
-  EXPECT_EQ(entry->source, SourceKind::StartMenu);
+  EXPECT_EQ(entry->source, model::SourceKind::StartMenu);
 }
 
 TEST_F(StartMenuTest, EmptyWorkingFolderBecomesTheTargetsFolder) {
   const fs::path link = add_shortcut(machine_menu() / L"Tool Box.lnk", {tool_.wstring(), L"", L"", L"TOOL BOX"});
-  const std::optional<Entry> entry = resolve_shortcut(link);
+  const std::optional<model::Entry> entry = resolve_shortcut(link);
   ASSERT_TRUE(entry);
-  EXPECT_EQ(std::get<FileLaunch>(entry->launch).work_dir, text(tool_.parent_path()));
+  EXPECT_EQ(std::get<model::FileLaunch>(entry->launch).work_dir, text(tool_.parent_path()));
   // The description only repeats the name, so only the stem is an alias.
   EXPECT_EQ(entry->aliases, (std::vector<std::string>{"Tool"}));
   EXPECT_EQ(entry->id, item_id(text(tool_) + "|"));
@@ -256,11 +256,11 @@ TEST_F(StartMenuTest, EmptyWorkingFolderBecomesTheTargetsFolder) {
 TEST_F(StartMenuTest, ExpandsEnvironmentVariablesOfTheRawTarget) {
   const fs::path link = add_env_shortcut(machine_menu() / L"Env App.lnk",
                                          "%ProgramFiles%\\App\\app.exe", L"--root %ProgramFiles%");
-  const std::optional<Entry> entry = resolve_shortcut(link);
+  const std::optional<model::Entry> entry = resolve_shortcut(link);
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->subtitle, text(app_));
   const std::string program_files = text(root_ / L"Program Files");
-  EXPECT_EQ(entry->launch, Launch(FileLaunch{text(app_), "--root " + program_files,
+  EXPECT_EQ(entry->launch, model::Launch(model::FileLaunch{text(app_), "--root " + program_files,
                                              text(app_.parent_path())}));
   EXPECT_EQ(entry->id, item_id(text(app_) + "|--root " + program_files));
 }
@@ -330,19 +330,19 @@ TEST_F(StartMenuTest, SkipsDocumentsInstallerTempAndMissingTargets) {
 TEST_F(StartMenuTest, AcceptsAFolderTarget) {
   const fs::path folder = root_ / L"Projects";
   fs::create_directories(folder);
-  const std::optional<Entry> entry =
+  const std::optional<model::Entry> entry =
       resolve_shortcut(add_shortcut(machine_menu() / L"Projects.lnk", {folder.wstring(), L"", L"", L""}));
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->subtitle, text(folder));
-  EXPECT_EQ(std::get<FileLaunch>(entry->launch).work_dir, text(root_));
+  EXPECT_EQ(std::get<model::FileLaunch>(entry->launch).work_dir, text(root_));
 }
 
 TEST_F(StartMenuTest, SameTargetInOtherLetterCaseGivesTheSameId) {
   std::wstring upper = app_.wstring();
   ::CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-  const std::optional<Entry> one =
+  const std::optional<model::Entry> one =
       resolve_shortcut(add_shortcut(machine_menu() / L"One.lnk", {app_.wstring(), L"-Mode", L"", L""}));
-  const std::optional<Entry> two =
+  const std::optional<model::Entry> two =
       resolve_shortcut(add_shortcut(user_menu() / L"Two.lnk", {upper, L"-MODE", L"", L""}));
   ASSERT_TRUE(one && two);
   EXPECT_NE(one->subtitle, two->subtitle);
@@ -351,10 +351,10 @@ TEST_F(StartMenuTest, SameTargetInOtherLetterCaseGivesTheSameId) {
 
 TEST_F(StartMenuTest, LongFieldsAreCutNotRefused) {
   const std::wstring long_arguments(1500, L'a');
-  const std::optional<Entry> entry = resolve_shortcut(
+  const std::optional<model::Entry> entry = resolve_shortcut(
       add_shortcut(machine_menu() / L"Long.lnk", {app_.wstring(), long_arguments, L"", L""}));
   ASSERT_TRUE(entry);
-  const std::string& arguments = std::get<FileLaunch>(entry->launch).args;
+  const std::string& arguments = std::get<model::FileLaunch>(entry->launch).args;
   EXPECT_GE(arguments.size(), 1000u);
   EXPECT_LE(arguments.size(), 1024u);
 }
@@ -376,14 +376,14 @@ TEST_F(StartMenuTest, ReadsInternetShortcuts) {
   write_file(machine_menu() / L"Latin One.url", "[InternetShortcut]\r\nURL=https://caf\xe9.example/\r\n");
   write_file(machine_menu() / L"Product Website.url", "[InternetShortcut]\r\nURL=https://site.example/\r\n");
 
-  std::vector<Entry> list;
+  std::vector<model::Entry> list;
   walk_start_menu(machine_menu(), 0, list);
   ASSERT_EQ(list.size(), 1u);
-  const Entry& entry = list.front();
+  const model::Entry& entry = list.front();
   EXPECT_EQ(entry.id, item_id("https://portal.example/home"));
   EXPECT_EQ(entry.name, "Portal");
   EXPECT_EQ(entry.subtitle, "https://portal.example/home");
-  EXPECT_EQ(entry.launch, Launch(ShellLaunch{text(machine_menu() / L"Portal.url")}));
+  EXPECT_EQ(entry.launch, model::Launch(model::ShellLaunch{text(machine_menu() / L"Portal.url")}));
   EXPECT_TRUE(entry.aliases.empty());
 }
 
@@ -393,7 +393,7 @@ TEST_F(StartMenuTest, WalkReadsEightLevelsBelowTheRoot) {
     folder /= L"Level" + std::to_wstring(level);
     add_shortcut(folder / (L"Deep " + std::to_wstring(level) + L".lnk"), {app_.wstring(), L"", L"", L""});
   }
-  std::vector<Entry> list;
+  std::vector<model::Entry> list;
   walk_start_menu(machine_menu(), 0, list);
   std::vector<std::string> names = names_of(list);
   std::sort(names.begin(), names.end());
@@ -402,7 +402,7 @@ TEST_F(StartMenuTest, WalkReadsEightLevelsBelowTheRoot) {
 }
 
 TEST_F(StartMenuTest, WalkOfAMissingFolderAddsNothing) {
-  std::vector<Entry> list;
+  std::vector<model::Entry> list;
   walk_start_menu(root_ / L"Nowhere", 0, list);
   EXPECT_TRUE(list.empty());
 }
@@ -420,7 +420,7 @@ TEST_F(StartMenuTest, ScanCollectsBothRootsInOrder) {
   // The same target twice: the scan keeps duplicates for the merge to settle.
   add_shortcut(user_menu() / L"Visual Studio.lnk", {app_.wstring(), L"", L"", L""});
 
-  const std::vector<Entry> list = scan_start_menu();
+  const std::vector<model::Entry> list = scan_start_menu();
   ASSERT_EQ(list.size(), 5u);
   std::vector<std::string> machine = names_of({list.begin(), list.begin() + 3});
   std::vector<std::string> user = names_of({list.begin() + 3, list.end()});
@@ -428,7 +428,7 @@ TEST_F(StartMenuTest, ScanCollectsBothRootsInOrder) {
   std::sort(user.begin(), user.end());
   EXPECT_EQ(machine, (std::vector<std::string>{"Portal", "Tool", "Visual Studio"}));
   EXPECT_EQ(user, (std::vector<std::string>{"Mine", "Visual Studio"}));
-  for (const Entry& entry : list) EXPECT_EQ(entry.source, SourceKind::StartMenu);
+  for (const model::Entry& entry : list) EXPECT_EQ(entry.source, model::SourceKind::StartMenu);
 }
 
 }  // namespace

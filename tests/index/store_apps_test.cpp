@@ -35,25 +35,25 @@ TEST(ScanStoreAppsTest, KeepsOnlyPackagedItemsWithUsableNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<Entry> entries = scan_store_apps({make_apps_folder_item(c.display, c.parsing)});
+    std::vector<model::Entry> entries = scan_store_apps({make_apps_folder_item(c.display, c.parsing)});
     EXPECT_EQ(entries.size(), c.listed ? 1u : 0u);
   }
 }
 
 TEST(ScanStoreAppsTest, BuildsTheEntryFromTheApplicationId) {
-  std::vector<Entry> entries = scan_store_apps(
+  std::vector<model::Entry> entries = scan_store_apps(
       {make_apps_folder_item("Calculator", "Microsoft.WindowsCalculator_8wekyb3d8bbwe!App")});
   ASSERT_EQ(entries.size(), 1u);
-  const Entry& entry = entries[0];
+  const model::Entry& entry = entries[0];
   EXPECT_EQ(entry.id, item_id("Microsoft.WindowsCalculator_8wekyb3d8bbwe!App"));
   EXPECT_EQ(entry.name, "Calculator");
   EXPECT_EQ(entry.subtitle, "Microsoft");
-  EXPECT_EQ(entry.kind, ItemKind::Store);
+  EXPECT_EQ(entry.kind, model::ItemKind::Store);
   EXPECT_EQ(entry.launch,
-            Launch(ShellLaunch{"shell:AppsFolder\\Microsoft.WindowsCalculator_8wekyb3d8bbwe!App"}));
+            model::Launch(model::ShellLaunch{"shell:AppsFolder\\Microsoft.WindowsCalculator_8wekyb3d8bbwe!App"}));
   EXPECT_EQ(entry.aliases,
             (std::vector<std::string>{"Microsoft", "WindowsCalculator", "8wekyb3d8bbwe"}));
-  EXPECT_EQ(entry.source, SourceKind::Store);
+  EXPECT_EQ(entry.source, model::SourceKind::Store);
 }
 
 TEST(ScanStoreAppsTest, DerivesIdTargetSubtitleAndAliasesFromTheParsingName) {
@@ -111,17 +111,17 @@ TEST(ScanStoreAppsTest, DerivesIdTargetSubtitleAndAliasesFromTheParsingName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<Entry> entries = scan_store_apps({make_apps_folder_item("Notes", c.parsing)});
+    std::vector<model::Entry> entries = scan_store_apps({make_apps_folder_item("Notes", c.parsing)});
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].id, item_id(c.short_id));
-    EXPECT_EQ(entries[0].launch, Launch(ShellLaunch{c.target}));
+    EXPECT_EQ(entries[0].launch, model::Launch(model::ShellLaunch{c.target}));
     EXPECT_EQ(entries[0].subtitle, c.subtitle);
     EXPECT_EQ(entries[0].aliases, c.aliases);
   }
 }
 
 TEST(ScanStoreAppsTest, KeepsEnumerationOrderAndDuplicates) {
-  std::vector<Entry> entries = scan_store_apps({
+  std::vector<model::Entry> entries = scan_store_apps({
       make_apps_folder_item("Beta", "Contoso.Beta_h!App"),
       make_apps_folder_item("Program", "C:\\Tools\\program.exe"),
       make_apps_folder_item("Alpha", "Contoso.Alpha_h!App"),

@@ -13,23 +13,23 @@
 namespace tovima::index {
 
 // Failures show the record as its file text.
-void PrintTo(const Usage& usage, std::ostream* out) { *out << usage_json(usage); }
+void PrintTo(const model::Usage& usage, std::ostream* out) { *out << usage_json(usage); }
 
 namespace {
 
 constexpr std::uint32_t max_u32 = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t max_u64 = std::numeric_limits<std::uint64_t>::max();
 
-Usage one_item(std::string id, std::uint32_t count, std::uint64_t last) {
-  Usage usage;
-  usage.items[std::move(id)] = ItemStat{count, last};
+model::Usage one_item(std::string id, std::uint32_t count, std::uint64_t last) {
+  model::Usage usage;
+  usage.items[std::move(id)] = model::ItemStat{count, last};
   return usage;
 }
 
 // 400 stored queries "q0".."q399" pointing to one item, with totals chosen by `total_of`.
 template <class TotalOf>
-Usage full_queries(TotalOf total_of) {
-  Usage usage;
+model::Usage full_queries(TotalOf total_of) {
+  model::Usage usage;
   for (int i = 0; i < 400; ++i) usage.queries["q" + std::to_string(i)]["app"] = total_of(i);
   return usage;
 }
@@ -37,13 +37,13 @@ Usage full_queries(TotalOf total_of) {
 struct LoadCase {
   const char* name;
   std::string text;
-  Usage expected;  // empty statistics for a file that breaks a rule
+  model::Usage expected;  // empty statistics for a file that breaks a rule
 };
 
 TEST(UsageFromText, AppliesTheFileRules) {
-  const Usage empty;
-  const Usage sample = [] {
-    Usage usage = one_item("a", 3, 1700000000);
+  const model::Usage empty;
+  const model::Usage sample = [] {
+    model::Usage usage = one_item("a", 3, 1700000000);
     usage.queries["no"]["a"] = 2;
     return usage;
   }();
@@ -83,12 +83,12 @@ TEST(UsageFromText, AppliesTheFileRules) {
       {"repeated identifier keeps the later", R"({"items":{"a":{"count":1,"last":1},"a":{"count":2,"last":9}},"queries":{}})",
        one_item("a", 2, 9)},
       {"repeated query keeps the later map", R"({"items":{},"queries":{"n":{"a":1,"b":1},"n":{"c":4}}})", [] {
-         Usage usage;
+         model::Usage usage;
          usage.queries["n"]["c"] = 4;
          return usage;
        }()},
       {"repeated identifier in a query", R"({"items":{},"queries":{"n":{"a":1,"a":5}}})", [] {
-         Usage usage;
+         model::Usage usage;
          usage.queries["n"]["a"] = 5;
          return usage;
        }()},
@@ -96,7 +96,7 @@ TEST(UsageFromText, AppliesTheFileRules) {
       {"query count 4294967296", R"({"items":{},"queries":{"n":{"a":4294967296}}})", empty},
       {"query counts as an array", R"({"items":{},"queries":{"n":[1]}})", empty},
       {"whitespace after the value", "{\"items\":{},\"queries\":{\"n\":{\"a\":1}}} \r\n\t", [] {
-         Usage usage;
+         model::Usage usage;
          usage.queries["n"]["a"] = 1;
          return usage;
        }()},
@@ -108,7 +108,7 @@ TEST(UsageFromText, AppliesTheFileRules) {
       // The record is level 1, so a skipped key's value may nest 126 levels more.
       {"nesting of 127 levels in a skipped key",
        R"({"items":{},"queries":{"n":{"a":1}},"x":)" + std::string(126, '[') + std::string(126, ']') + "}", [] {
-         Usage usage;
+         model::Usage usage;
          usage.queries["n"]["a"] = 1;
          return usage;
        }()},
@@ -117,30 +117,30 @@ TEST(UsageFromText, AppliesTheFileRules) {
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(usage_from_text(c.text).value_or(Usage{}), c.expected);
+    EXPECT_EQ(usage_from_text(c.text).value_or(model::Usage{}), c.expected);
   }
 }
 
 TEST(UsageJson, IsCompactWithCountBeforeLast) {
-  Usage usage = one_item("C:\\Tools\\\xC3\xA9.lnk", 2, 7);
+  model::Usage usage = one_item("C:\\Tools\\\xC3\xA9.lnk", 2, 7);
   usage.queries["to"]["C:\\Tools\\\xC3\xA9.lnk"] = 2;
   EXPECT_EQ(usage_json(usage),
             "{\"items\":{\"C:\\\\Tools\\\\\xC3\xA9.lnk\":{\"count\":2,\"last\":7}},"
             "\"queries\":{\"to\":{\"C:\\\\Tools\\\\\xC3\xA9.lnk\":2}}}");
-  EXPECT_EQ(usage_json(Usage{}), "{\"items\":{},\"queries\":{}}");
+  EXPECT_EQ(usage_json(model::Usage{}), "{\"items\":{},\"queries\":{}}");
 }
 
 TEST(UsageJson, EveryRecordReadsBackIdentical) {
-  Usage large;
+  model::Usage large;
   for (int i = 0; i < 50; ++i) {
-    large.items["item" + std::to_string(i)] = ItemStat{static_cast<std::uint32_t>(i), 1700000000u + i};
+    large.items["item" + std::to_string(i)] = model::ItemStat{static_cast<std::uint32_t>(i), 1700000000u + i};
     large.queries["q" + std::to_string(i % 7)]["item" + std::to_string(i)] = static_cast<std::uint32_t>(i);
   }
-  Usage extremes = one_item(std::string("\"\\\n\x01 \xE2\x82\xAC", 9), max_u32, max_u64);
+  model::Usage extremes = one_item(std::string("\"\\\n\x01 \xE2\x82\xAC", 9), max_u32, max_u64);
   extremes.queries["\xC3\xA7"]["x"] = max_u32;
   extremes.queries["empty"];  // a loaded file may hold a query without items
-  const Usage records[] = {Usage{}, one_item("a", 0, 0), large, extremes};
-  for (const Usage& record : records) {
+  const model::Usage records[] = {model::Usage{}, one_item("a", 0, 0), large, extremes};
+  for (const model::Usage& record : records) {
     SCOPED_TRACE(usage_json(record));
     EXPECT_EQ(usage_from_text(usage_json(record)), record);
   }
@@ -149,50 +149,50 @@ TEST(UsageJson, EveryRecordReadsBackIdentical) {
 TEST(CountLaunch, CountsTheItemAndTheFoldedQuery) {
   struct Case {
     const char* name;
-    Usage before;
+    model::Usage before;
     const char* query;
-    Usage expected;
+    model::Usage expected;
   };
   const Case cases[] = {
-      {"first launch, empty query", Usage{}, "", one_item("app", 1, 500)},
-      {"query of punctuation folds to nothing", Usage{}, "!!! ?", one_item("app", 1, 500)},
-      {"query folds to lower case letters", Usage{}, "Note!", [] {
-         Usage usage = one_item("app", 1, 500);
+      {"first launch, empty query", model::Usage{}, "", one_item("app", 1, 500)},
+      {"query of punctuation folds to nothing", model::Usage{}, "!!! ?", one_item("app", 1, 500)},
+      {"query folds to lower case letters", model::Usage{}, "Note!", [] {
+         model::Usage usage = one_item("app", 1, 500);
          usage.queries["note"]["app"] = 1;
          return usage;
        }()},
-      {"accents fold away", Usage{}, "Configura\xC3\xA7\xC3\xB5" "es", [] {
-         Usage usage = one_item("app", 1, 500);
+      {"accents fold away", model::Usage{}, "Configura\xC3\xA7\xC3\xB5" "es", [] {
+         model::Usage usage = one_item("app", 1, 500);
          usage.queries["configuracoes"]["app"] = 1;
          return usage;
        }()},
       {"later launch adds to both", [] {
-         Usage usage = one_item("app", 4, 100);
+         model::Usage usage = one_item("app", 4, 100);
          usage.queries["note"]["app"] = 2;
          usage.queries["note"]["other"] = 1;
          return usage;
        }(),
        "note", [] {
-         Usage usage = one_item("app", 5, 500);
+         model::Usage usage = one_item("app", 5, 500);
          usage.queries["note"]["app"] = 3;
          usage.queries["note"]["other"] = 1;
          return usage;
        }()},
       {"count saturates", one_item("app", max_u32, 1), "", one_item("app", max_u32, 500)},
       {"query count saturates", [] {
-         Usage usage = one_item("app", 1, 1);
+         model::Usage usage = one_item("app", 1, 1);
          usage.queries["n"]["app"] = max_u32;
          return usage;
        }(),
        "n", [] {
-         Usage usage = one_item("app", 2, 500);
+         model::Usage usage = one_item("app", 2, 500);
          usage.queries["n"]["app"] = max_u32;
          return usage;
        }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Usage usage = c.before;
+    model::Usage usage = c.before;
     count_launch(usage, "app", c.query, 500);
     EXPECT_EQ(usage, c.expected);
   }
@@ -200,7 +200,7 @@ TEST(CountLaunch, CountsTheItemAndTheFoldedQuery) {
 
 TEST(CountLaunch, TheFourHundredAndFirstQueryCutsBackToThreeHundred) {
   // Totals 2..401; the new query's total of 1 is the lowest, so it goes with q0..q99.
-  Usage usage = full_queries([](int i) { return static_cast<std::uint32_t>(i + 2); });
+  model::Usage usage = full_queries([](int i) { return static_cast<std::uint32_t>(i + 2); });
   count_launch(usage, "app", "fresh", 1);
   ASSERT_EQ(usage.queries.size(), 300u);
   EXPECT_FALSE(usage.queries.contains("fresh"));
@@ -213,7 +213,7 @@ TEST(CountLaunch, TheFourHundredAndFirstQueryCutsBackToThreeHundred) {
 
 TEST(CountLaunch, TheNewQuerySurvivesTheCutWhenOthersAreLower) {
   // 150 queries with a total of 0 and 250 with 5: 101 of the zeros go, the new one stays.
-  Usage usage = full_queries([](int i) { return i < 150 ? 0u : 5u; });
+  model::Usage usage = full_queries([](int i) { return i < 150 ? 0u : 5u; });
   count_launch(usage, "app", "fresh", 1);
   ASSERT_EQ(usage.queries.size(), 300u);
   EXPECT_TRUE(usage.queries.contains("fresh"));
@@ -232,7 +232,7 @@ TEST(CountLaunch, TheNewQuerySurvivesTheCutWhenOthersAreLower) {
 TEST(CountLaunch, AmongEqualTotalsTheFirstInTheMapsOrderGo) {
   // 401 loaded queries of total 1; counting under one of them adds no key, so the order
   // read here is the one the cut sorts stably: q7 rises to 2 and the first 101 others go.
-  Usage usage;
+  model::Usage usage;
   for (int i = 0; i < 401; ++i) usage.queries["q" + std::to_string(i)]["app"] = 1;
   std::vector<std::string> order;
   for (const auto& [query, counts] : usage.queries) order.push_back(query);
@@ -250,7 +250,7 @@ TEST(CountLaunch, AmongEqualTotalsTheFirstInTheMapsOrderGo) {
 }
 
 TEST(CountLaunch, KeepsMoreThanFourHundredQueriesUntilAQueryIsCounted) {
-  Usage usage = full_queries([](int i) { return static_cast<std::uint32_t>(i); });
+  model::Usage usage = full_queries([](int i) { return static_cast<std::uint32_t>(i); });
   usage.queries["extra"]["app"] = 1;
   count_launch(usage, "app", "", 1);
   EXPECT_EQ(usage.queries.size(), 401u);
@@ -259,13 +259,13 @@ TEST(CountLaunch, KeepsMoreThanFourHundredQueriesUntilAQueryIsCounted) {
 }
 
 TEST(PruneUsage, DropsWhatTheNewCatalogueLacks) {
-  Usage usage = one_item("kept", 3, 30);
-  usage.items["gone"] = ItemStat{5, 50};
+  model::Usage usage = one_item("kept", 3, 30);
+  usage.items["gone"] = model::ItemStat{5, 50};
   usage.queries["both"]["kept"] = 1;
   usage.queries["both"]["gone"] = 2;
   usage.queries["only gone"]["gone"] = 4;
 
-  Usage expected = one_item("kept", 3, 30);
+  model::Usage expected = one_item("kept", 3, 30);
   expected.queries["both"]["kept"] = 1;
 
   prune_usage(usage, {"kept", "unused"});
@@ -273,10 +273,10 @@ TEST(PruneUsage, DropsWhatTheNewCatalogueLacks) {
 }
 
 TEST(PruneUsage, EmptyCatalogueEmptiesBothMaps) {
-  Usage usage = one_item("a", 1, 1);
+  model::Usage usage = one_item("a", 1, 1);
   usage.queries["n"]["a"] = 1;
   prune_usage(usage, {});
-  EXPECT_EQ(usage, Usage{});
+  EXPECT_EQ(usage, model::Usage{});
 }
 
 class UsageFile : public ::testing::Test {
@@ -289,18 +289,18 @@ class UsageFile : public ::testing::Test {
 };
 
 TEST_F(UsageFile, MissingFileGivesEmptyStatisticsAndCreatesNothing) {
-  EXPECT_EQ(load_usage_from(usage_file()), Usage{});
+  EXPECT_EQ(load_usage_from(usage_file()), model::Usage{});
   EXPECT_FALSE(std::filesystem::exists(usage_file()));
 }
 
 TEST_F(UsageFile, InvalidFileGivesEmptyStatisticsAndStaysAsItWas) {
   dir_.write_file("usage.json", R"({"items":{"a":{"count":-1,"last":0}},"queries":{}})");
-  EXPECT_EQ(load_usage_from(usage_file()), Usage{});
+  EXPECT_EQ(load_usage_from(usage_file()), model::Usage{});
   EXPECT_EQ(saved_text(), R"({"items":{"a":{"count":-1,"last":0}},"queries":{}})");
 }
 
 TEST_F(UsageFile, RecordedLaunchIsSavedAndLoadsBack) {
-  Usage usage;
+  model::Usage usage;
   record_launch_to(usage_file(), usage, "notepad", "Note!");
   ASSERT_EQ(usage.items.count("notepad"), 1u);
   EXPECT_GT(usage.items.at("notepad").last, 1600000000u);  // the clock's seconds since 1970
@@ -310,15 +310,15 @@ TEST_F(UsageFile, RecordedLaunchIsSavedAndLoadsBack) {
 }
 
 TEST_F(UsageFile, ClearingWritesTwoEmptyMaps) {
-  Usage usage = one_item("a", 1, 1);
+  model::Usage usage = one_item("a", 1, 1);
   usage.queries["n"]["a"] = 1;
   clear_usage_to(usage_file(), usage);
-  EXPECT_EQ(usage, Usage{});
+  EXPECT_EQ(usage, model::Usage{});
   EXPECT_EQ(saved_text(), "{\"items\":{},\"queries\":{}}");
 }
 
 TEST_F(UsageFile, FailedWriteKeepsThePreviousFileAndTheMemory) {
-  Usage usage = one_item("a", 1, 1);
+  model::Usage usage = one_item("a", 1, 1);
   write_usage_to(usage_file(), usage);
   block_temporary_file();
   record_launch_to(usage_file(), usage, "b", "");

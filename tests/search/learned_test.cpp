@@ -32,7 +32,7 @@ TEST(UsageTerm, Table) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(usage_term(index::ItemStat{row.count, row.last}, row.now), row.term);
+    EXPECT_EQ(usage_term(model::ItemStat{row.count, row.last}, row.now), row.term);
   }
 }
 
@@ -43,7 +43,7 @@ struct BoostCase {
 };
 
 TEST(BoostTable, ExactAndShorterQueries) {
-  index::Usage usage;
+  model::Usage usage;
   usage.queries["note"] = {{"x", 2}, {"y", 9}};
   usage.queries["no"] = {{"x", 1}};
   usage.queries["n"] = {{"x", 4}};
@@ -67,7 +67,7 @@ TEST(BoostTable, ExactAndShorterQueries) {
 }
 
 TEST(BoostTable, CountsAreCapped) {
-  index::Usage usage;
+  model::Usage usage;
   usage.queries["note"] = {{"six", 6}, {"many", 1000}};
   usage.queries["no"] = {{"five", 5}, {"lots", 4000}};
   const BoostTable exact = build_boost_table(usage, "note");
@@ -79,7 +79,7 @@ TEST(BoostTable, CountsAreCapped) {
 }
 
 TEST(BoostTable, ExactBeatsShorterWhateverTheOrder) {
-  index::Usage usage;
+  model::Usage usage;
   usage.queries["note"] = {{"x", 1}};
   usage.queries["no"] = {{"x", 6}};
   usage.queries["not"] = {{"x", 6}};
@@ -88,7 +88,7 @@ TEST(BoostTable, ExactBeatsShorterWhateverTheOrder) {
 }
 
 TEST(BoostTable, EmptyUsageGivesEmptyTable) {
-  EXPECT_TRUE(build_boost_table(index::Usage{}, "note").empty());
+  EXPECT_TRUE(build_boost_table(model::Usage{}, "note").empty());
 }
 
 }  // namespace

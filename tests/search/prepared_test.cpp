@@ -56,8 +56,8 @@ TEST(PrepareText, Table) {
   }
 }
 
-index::Entry entry_named(std::string name, std::vector<std::string> aliases = {}) {
-  index::Entry e;
+model::Entry entry_named(std::string name, std::vector<std::string> aliases = {}) {
+  model::Entry e;
   e.id = "id-" + name;
   e.name = std::move(name);
   e.aliases = std::move(aliases);
@@ -73,7 +73,7 @@ void expect_same(const PreparedView& view, const PreparedText& text) {
 }
 
 TEST(PrepareSearchItems, KeepsEntriesAndPreparesEveryNameAndAlias) {
-  const std::vector<index::Entry> entries = {
+  const std::vector<model::Entry> entries = {
       entry_named("Gerenciador de Tarefas", {"Task Manager", "taskmgr"}),
       entry_named("---", {"Dash"}),
       entry_named("Notepad"),

@@ -18,7 +18,7 @@ class Ranking : public ::testing::Test {
  protected:
   // Adds an entry whose identifier is its name (or `id` when given).
   void add(std::string name, std::vector<std::string> aliases = {}, std::string id = {}) {
-    index::Entry e;
+    model::Entry e;
     e.id = id.empty() ? name : id;
     e.name = std::move(name);
     e.aliases = std::move(aliases);
@@ -46,8 +46,8 @@ class Ranking : public ::testing::Test {
     return out;
   }
 
-  std::vector<index::Entry> entries_;
-  index::Usage usage_;
+  std::vector<model::Entry> entries_;
+  model::Usage usage_;
   Catalog catalog_;
 };
 

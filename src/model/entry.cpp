@@ -1,6 +1,6 @@
-#include "index/entry.h"
+#include "model/entry.h"
 
-namespace tovima::index {
+namespace tovima::model {
 
 const char* item_kind_name(ItemKind kind) {
   switch (kind) {
@@ -11,4 +11,4 @@ const char* item_kind_name(ItemKind kind) {
   return "app";
 }
 
-}  // namespace tovima::index
+}  // namespace tovima::model

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace tovima::index {
+namespace tovima::model {
 
 struct ItemStat {
   std::uint32_t count = 0;  // saturates at 4,294,967,295
@@ -27,4 +27,4 @@ struct Usage {
   friend bool operator==(const Usage&, const Usage&) = default;
 };
 
-}  // namespace tovima::index
+}  // namespace tovima::model

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace tovima::index {
+namespace tovima::model {
 
 // Starts a file with optional arguments and working folder.
 struct FileLaunch {
@@ -74,4 +74,4 @@ inline const std::vector<Entry>& list_of(const Sources& sources, SourceKind kind
   return sources[static_cast<std::size_t>(kind)];
 }
 
-}  // namespace tovima::index
+}  // namespace tovima::model
