@@ -1,0 +1,44 @@
+// Global shortcut texts: "Alt+Space", "Ctrl+Shift+K", "Super+F5". Modifiers come first, then
+// one main key, joined by "+". Names are matched without regard to ASCII case and blanks
+// around each part are ignored, so " alt + SPACE " is the same combination as "Alt+Space".
+//
+// The main keys are the names the settings page produces: letters, digits, F1 to F99,
+// Space, Enter, Tab, Home, End, Insert, Delete, Backquote, Minus, Equal, Backslash,
+// Semicolon, Quote, Comma, Period, Slash, Up, Down, Left, Right. F25 to F99 parse (the page
+// can produce them) but Windows has no virtual-key code for them, which the registrar
+// reports when asked to register one. Portable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tovima::desktop {
+
+// Modifier bits, in the order a shortcut text lists them.
+enum Modifier : std::uint8_t {
+  kCtrl = 1,
+  kAlt = 2,
+  kShift = 4,
+  kSuper = 8,
+};
+
+struct Shortcut {
+  std::uint8_t modifiers = 0;  // Modifier bits
+  std::string key;             // the main key's canonical name, e.g. "Space", "K", "F5"
+
+  friend bool operator==(const Shortcut&, const Shortcut&) = default;
+};
+
+// Nothing when the text is not one combination of known names: no main key, two main
+// keys, a repeated modifier, an empty part ("Ctrl+" or "Ctrl++"), an unknown name.
+std::optional<Shortcut> parse_shortcut(std::string_view text);
+
+// The canonical text: "Ctrl+Alt+Shift+Super+" as held, then the key ("Ctrl+Alt+Space").
+std::string shortcut_text(const Shortcut& shortcut);
+
+// The Windows virtual-key code of a main key name, or 0 when it has none (F25 and up).
+std::uint32_t virtual_key_code(std::string_view key);
+
+}  // namespace tovima::desktop
