@@ -1,0 +1,31 @@
+#include "index/index_request.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tovima::index::IndexStats;
+
+TEST(IndexStatsJson, KeysInFieldOrderWithoutBlanks) {
+  const IndexStats stats{212, 140, 31, 22, 17, 29, 840};
+  EXPECT_EQ(tovima::index::index_stats_json(stats),
+            R"({"total":212,"start_menu":140,"store":31,"app_paths":22,"system":17,)"
+            R"("settings_pages":29,"elapsed_ms":840})");
+}
+
+TEST(IndexStatsJson, ZeroAndLargestValuesArePlainDecimals) {
+  const IndexStats stats{0, 0, 0, 0, 0, 0, 18446744073709551615ull};
+  EXPECT_EQ(tovima::index::index_stats_json(stats),
+            R"({"total":0,"start_menu":0,"store":0,"app_paths":0,"system":0,)"
+            R"("settings_pages":0,"elapsed_ms":18446744073709551615})");
+}
+
+TEST(IndexRequest, KindsKeepTheirNumbers) {
+  using tovima::index::IndexRequestKind;
+  EXPECT_EQ(static_cast<int>(IndexRequestKind::FullScan), 0);
+  EXPECT_EQ(static_cast<int>(IndexRequestKind::StartMenuScan), 1);
+  EXPECT_EQ(static_cast<int>(IndexRequestKind::ClearIconsAndScan), 2);
+  EXPECT_EQ(static_cast<int>(IndexRequestKind::Remerge), 3);
+}
+
+}  // namespace
