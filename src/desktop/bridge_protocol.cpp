@@ -1,0 +1,109 @@
+#include "desktop/bridge_protocol.h"
+
+#include <limits>
+
+namespace tovima::desktop {
+namespace {
+
+using nlohmann::json;
+
+// Page ids are JavaScript numbers: only integers below 2^53 survive the round trip.
+constexpr std::uint64_t max_page_id = (std::uint64_t{1} << 53) - 1;
+
+std::optional<std::uint64_t> unsigned_member(const json& object, const char* key,
+                                             std::uint64_t max) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_number_unsigned()) return std::nullopt;
+  const std::uint64_t value = found->get<std::uint64_t>();
+  if (value > max) return std::nullopt;
+  return value;
+}
+
+const std::string* string_member(const json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_string()) return nullptr;
+  return found->get_ptr<const std::string*>();
+}
+
+std::optional<PageOperation> window_operation(std::string_view op) {
+  if (op == "scaleFactor") return PageOperation::ScaleFactor;
+  if (op == "innerSize") return PageOperation::InnerSize;
+  if (op == "setSize") return PageOperation::SetSize;
+  if (op == "show") return PageOperation::Show;
+  if (op == "setFocus") return PageOperation::SetFocus;
+  if (op == "close") return PageOperation::Close;
+  return std::nullopt;
+}
+
+PageMessage decode_invoke(const json& message, std::uint64_t id) {
+  const std::string* command = string_member(message, "command");
+  if (!command) return BadMessage{id, "an invoke message needs a command name"};
+  InvokeMessage invoke{id, *command, json::object()};
+  const auto args = message.find("args");
+  if (args != message.end() && !args->is_null()) {
+    if (!args->is_object()) return BadMessage{id, arguments_not_object_error(*command)};
+    invoke.args = *args;
+  }
+  return invoke;
+}
+
+PageMessage decode_window(const json& message, std::uint64_t id) {
+  const std::string* op = string_member(message, "op");
+  const std::optional<PageOperation> operation = op ? window_operation(*op) : std::nullopt;
+  if (!operation) {
+    return BadMessage{id, "unknown window operation \"" + (op ? *op : std::string()) + "\""};
+  }
+  WindowMessage window{id, *operation, 0, 0};
+  if (*operation == PageOperation::SetSize) {
+    constexpr std::uint64_t max_side = std::numeric_limits<std::uint32_t>::max();
+    const auto width = unsigned_member(message, "width", max_side);
+    const auto height = unsigned_member(message, "height", max_side);
+    if (!width || !height) {
+      return BadMessage{id, "setSize needs a width and a height in whole physical pixels"};
+    }
+    window.width = static_cast<std::uint32_t>(*width);
+    window.height = static_cast<std::uint32_t>(*height);
+  }
+  return window;
+}
+
+}  // namespace
+
+PageMessage decode_page_message(std::string_view json_text) {
+  const json message = json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+  if (message.is_discarded() || !message.is_object()) {
+    return BadMessage{std::nullopt, "the bridge message is not a JSON object"};
+  }
+  const std::string* kind = string_member(message, "kind");
+  if (kind && *kind == "drag") return DragMessage{};
+
+  const std::optional<std::uint64_t> id = unsigned_member(message, "id", max_page_id);
+  if (!id) return BadMessage{std::nullopt, "the bridge message has no usable id"};
+  if (!kind) return BadMessage{id, "the bridge message has no kind"};
+  if (*kind == "invoke") return decode_invoke(message, *id);
+  if (*kind == "window") return decode_window(message, *id);
+  if (*kind == "listen") {
+    const std::string* event = string_member(message, "event");
+    if (!event) return BadMessage{id, "a listen message needs an event name"};
+    return ListenMessage{*id, *event};
+  }
+  return BadMessage{id, "unknown bridge message kind \"" + *kind + "\""};
+}
+
+std::string encode_reply(std::uint64_t id, const CommandReply& reply) {
+  json message = {{"kind", "reply"}, {"id", id}, {"ok", reply.ok}};
+  if (reply.ok) {
+    message["value"] = reply.value;
+  } else {
+    message["error"] = reply.error;
+  }
+  // A reply is never lost to a text that is not valid UTF-8: such bytes become U+FFFD.
+  return message.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string encode_event(std::string_view event, const nlohmann::json& payload) {
+  const json message = {{"kind", "event"}, {"event", event}, {"payload", payload}};
+  return message.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace tovima::desktop

@@ -1,0 +1,116 @@
+#include "desktop/bridge_protocol.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace tovima::desktop {
+namespace {
+
+using nlohmann::json;
+
+TEST(DecodePageMessage, ReadsEachKind) {
+  const PageMessage invoke =
+      decode_page_message(R"({"kind":"invoke","id":7,"command":"search","args":{"query":"co","limit":8}})");
+  ASSERT_TRUE(std::holds_alternative<InvokeMessage>(invoke));
+  EXPECT_EQ(std::get<InvokeMessage>(invoke).id, 7u);
+  EXPECT_EQ(std::get<InvokeMessage>(invoke).command, "search");
+  EXPECT_EQ(std::get<InvokeMessage>(invoke).args, json({{"query", "co"}, {"limit", 8}}));
+
+  const PageMessage resize =
+      decode_page_message(R"({"kind":"window","id":8,"op":"setSize","width":792,"height":226})");
+  ASSERT_TRUE(std::holds_alternative<WindowMessage>(resize));
+  EXPECT_EQ(std::get<WindowMessage>(resize).operation, PageOperation::SetSize);
+  EXPECT_EQ(std::get<WindowMessage>(resize).width, 792u);
+  EXPECT_EQ(std::get<WindowMessage>(resize).height, 226u);
+
+  const PageMessage listen = decode_page_message(R"({"kind":"listen","id":9,"event":"tovima://shown"})");
+  ASSERT_TRUE(std::holds_alternative<ListenMessage>(listen));
+  EXPECT_EQ(std::get<ListenMessage>(listen).event, "tovima://shown");
+
+  EXPECT_TRUE(std::holds_alternative<DragMessage>(decode_page_message(R"({"kind":"drag"})")));
+}
+
+TEST(DecodePageMessage, WindowOperationsByName) {
+  const std::pair<const char*, PageOperation> cases[] = {
+      {"scaleFactor", PageOperation::ScaleFactor}, {"innerSize", PageOperation::InnerSize},
+      {"show", PageOperation::Show},               {"setFocus", PageOperation::SetFocus},
+      {"close", PageOperation::Close},
+  };
+  for (const auto& [op, operation] : cases) {
+    SCOPED_TRACE(op);
+    const PageMessage message =
+        decode_page_message(json({{"kind", "window"}, {"id", 1}, {"op", op}}).dump());
+    ASSERT_TRUE(std::holds_alternative<WindowMessage>(message));
+    EXPECT_EQ(std::get<WindowMessage>(message).operation, operation);
+  }
+}
+
+TEST(DecodePageMessage, InvokeWithoutArgumentsGetsAnEmptyObject) {
+  for (const char* text : {R"({"kind":"invoke","id":1,"command":"ui_config"})",
+                           R"({"kind":"invoke","id":1,"command":"ui_config","args":null})"}) {
+    SCOPED_TRACE(text);
+    const PageMessage message = decode_page_message(text);
+    ASSERT_TRUE(std::holds_alternative<InvokeMessage>(message));
+    EXPECT_EQ(std::get<InvokeMessage>(message).args, json::object());
+  }
+}
+
+TEST(DecodePageMessage, RejectsWhatItCannotCarryOut) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::optional<std::uint64_t> id;  // the call that gets the rejection
+    const char* error_part;
+  };
+  const Case cases[] = {
+      {"not JSON", "{kind", std::nullopt, "not a JSON object"},
+      {"not an object", "[1,2]", std::nullopt, "not a JSON object"},
+      {"no id", R"({"kind":"invoke","command":"search"})", std::nullopt, "no usable id"},
+      {"negative id", R"({"kind":"invoke","id":-1,"command":"search"})", std::nullopt, "no usable id"},
+      {"fractional id", R"({"kind":"invoke","id":1.5,"command":"search"})", std::nullopt, "no usable id"},
+      {"id beyond 2^53", R"({"kind":"invoke","id":9007199254740992,"command":"x"})", std::nullopt,
+       "no usable id"},
+      {"no kind", R"({"id":3})", 3, "no kind"},
+      {"unknown kind", R"({"kind":"eval","id":3})", 3, "\"eval\""},
+      {"no command", R"({"kind":"invoke","id":4})", 4, "command name"},
+      {"arguments as an array", R"({"kind":"invoke","id":5,"command":"launch","args":[1]})", 5,
+       "command \"launch\": the arguments are not a JSON object"},
+      {"arguments as a string", R"({"kind":"invoke","id":5,"command":"search","args":"q"})", 5,
+       "command \"search\""},
+      {"unknown window operation", R"({"kind":"window","id":6,"op":"maximize"})", 6, "\"maximize\""},
+      {"setSize without height", R"({"kind":"window","id":6,"op":"setSize","width":1})", 6, "setSize"},
+      {"setSize with a fraction", R"({"kind":"window","id":6,"op":"setSize","width":1.5,"height":2})",
+       6, "setSize"},
+      {"setSize negative", R"({"kind":"window","id":6,"op":"setSize","width":-1,"height":2})", 6,
+       "setSize"},
+      {"setSize beyond 32 bits", R"({"kind":"window","id":6,"op":"setSize","width":4294967296,"height":2})",
+       6, "setSize"},
+      {"listen without event", R"({"kind":"listen","id":7})", 7, "event name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageMessage message = decode_page_message(c.text);
+    ASSERT_TRUE(std::holds_alternative<BadMessage>(message));
+    EXPECT_EQ(std::get<BadMessage>(message).id, c.id);
+    EXPECT_NE(std::get<BadMessage>(message).error.find(c.error_part), std::string::npos)
+        << std::get<BadMessage>(message).error;
+  }
+}
+
+TEST(EncodeForPage, RepliesAndEvents) {
+  EXPECT_EQ(encode_reply(7, CommandReply::success({{"total", 3}})),
+            R"({"id":7,"kind":"reply","ok":true,"value":{"total":3}})");
+  EXPECT_EQ(encode_reply(8, CommandReply::success(nullptr)),
+            R"({"id":8,"kind":"reply","ok":true,"value":null})");
+  EXPECT_EQ(encode_reply(9, CommandReply::failure("Não \"achei\"")),
+            R"({"error":"Não \"achei\"","id":9,"kind":"reply","ok":false})");
+  EXPECT_EQ(encode_event("tovima://alt-space", "Ctrl+Alt+Space"),
+            R"({"event":"tovima://alt-space","kind":"event","payload":"Ctrl+Alt+Space"})");
+  // Bytes that are not UTF-8 cannot stop a reply.
+  EXPECT_EQ(encode_reply(1, CommandReply::failure("bad \xff byte")),
+            "{\"error\":\"bad \xEF\xBF\xBD byte\",\"id\":1,\"kind\":\"reply\",\"ok\":false}");
+}
+
+}  // namespace
+}  // namespace tovima::desktop
