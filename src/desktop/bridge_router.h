@@ -21,13 +21,9 @@
 
 #include "desktop/bridge_protocol.h"
 #include "desktop/command_call.h"
+#include "desktop/geometry.h"
 
 namespace tovima::desktop {
-
-struct PhysicalSize {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-};
 
 // A failure is its error text, which rejects the page's call as it is.
 template <class T>
