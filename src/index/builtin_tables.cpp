@@ -4,21 +4,11 @@
 
 #include "base/ascii.h"
 #include "base/messages.h"
+#include "base/windows_path.h"
 #include "index/scan_rules.h"
 
 namespace tovima::index {
 namespace {
-
-constexpr std::string_view default_windows_folder = "C:\\Windows";
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-std::string join_path(std::string_view folder, std::string_view relative) {
-  std::string joined(folder);
-  if (!joined.empty() && !is_separator(joined.back())) joined += '\\';
-  joined += relative;
-  return joined;
-}
 
 bool condition_holds(const BuiltinRow& row, std::uint32_t build) {
   switch (row.condition) {
@@ -37,17 +27,14 @@ bool is_uri(std::string_view target) {
 
 // Console files have no program of their own: the shell opens them with mmc.
 bool is_console_file(std::string_view path) {
-  std::size_t slash = path.find_last_of("\\/");
-  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  std::size_t dot = file.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return false;
-  return base::equals_ignoring_ascii_case(file.substr(dot + 1), "msc");
+  const std::optional<std::string_view> extension = base::path_extension(path);
+  return extension && base::equals_ignoring_ascii_case(*extension, "msc");
 }
 
 std::optional<model::Launch> row_launch(const BuiltinRow& row, const BuiltinSystem& system) {
   if (is_uri(row.target)) return model::ShellLaunch{std::string(row.target)};
   for (const std::string* folder : {&system.system32_folder, &system.windows_folder}) {
-    std::string path = join_path(*folder, row.target);
+    std::string path = base::join_path(*folder, row.target);
     if (!system.file_exists || !system.file_exists(path)) continue;
     if (is_console_file(path)) return model::ShellLaunch{std::move(path)};
     return model::FileLaunch{std::move(path), std::string(row.args), system.system32_folder};
@@ -60,9 +47,8 @@ std::optional<model::Launch> row_launch(const BuiltinRow& row, const BuiltinSyst
 BuiltinSystem builtin_system(std::optional<std::string> system_root, std::uint32_t build,
                              FileExists file_exists) {
   BuiltinSystem system;
-  system.windows_folder =
-      system_root ? std::move(*system_root) : std::string(default_windows_folder);
-  system.system32_folder = join_path(system.windows_folder, "System32");
+  system.windows_folder = base::windows_folder(system_root);
+  system.system32_folder = base::join_path(system.windows_folder, "System32");
   system.build = build;
   system.file_exists = std::move(file_exists);
   return system;

@@ -45,7 +45,8 @@ struct BuiltinSystem {
   FileExists file_exists;
 };
 
-// The folders for a "SystemRoot" value; "C:\Windows" when it is unset or unusable.
+// The folders for a "SystemRoot" value (base::windows_folder: "C:\Windows" when it is
+// unset, empty or not an absolute drive path).
 BuiltinSystem builtin_system(std::optional<std::string> system_root, std::uint32_t build,
                              FileExists file_exists);
 

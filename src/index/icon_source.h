@@ -11,15 +11,13 @@
 namespace tovima::index {
 
 // Settings pages ("ms-settings:...") have no icon of their own: they take the Settings
-// app's, "ImmersiveControlPanel\SystemSettings.exe" under the Windows folder (the value of
-// SystemRoot, or "C:\Windows" without it), when that file exists. Any other source, or a
+// app's, "ImmersiveControlPanel\SystemSettings.exe" under the Windows folder
+// (base::windows_folder of SystemRoot), when that file exists. Any other source, or a
 // missing file, leaves the source as it is.
 std::string icon_source(std::string_view source, const std::optional<std::string>& system_root,
                         const FileExists& exists);
 
-// The extension of the source's last path component ('\' and '/' both separate): the text
-// after its last dot. Nothing when the component has no dot, when its only dot is its first
-// character, or when it is "..".
+// The extension of the source's last path component (base::path_extension).
 std::optional<std::string> source_extension(std::string_view source);
 
 }  // namespace tovima::index

@@ -5,6 +5,7 @@
 
 #include "base/env_var.h"
 #include "base/utf8.h"
+#include "base/windows_path.h"
 #include "search/unicode.h"
 
 namespace tovima::index {
@@ -87,8 +88,6 @@ constexpr std::array<std::string_view, 15> document_extensions = {
     "md",  "html", "docx", "xlsx", "chm", "txt", "pdf", "htm",
     "rtf", "doc",  "xls",  "log",  "ini", "reg", "inf"};
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
 }  // namespace
 
 std::string item_id(std::string_view key) {
@@ -105,20 +104,7 @@ std::string item_id(std::string_view key) {
   return text;
 }
 
-std::string file_stem(std::string_view path) {
-  // A drive prefix ("C:") is not a name.
-  if (path.size() >= 2 && path[1] == ':' && static_cast<unsigned char>(path[0]) < 0x80) {
-    path.remove_prefix(2);
-  }
-  while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
-  const std::size_t slash = path.find_last_of("\\/");
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") return {};
-  const std::size_t dot = name.rfind('.');
-  // A leading dot starts the name rather than an extension (".profile" is its own stem).
-  if (dot != std::string_view::npos && dot != 0) name = name.substr(0, dot);
-  return std::string(name);
-}
+std::string file_stem(std::string_view path) { return std::string(base::path_stem(path)); }
 
 std::string file_display_name(std::string_view path) {
   const std::string stem = file_stem(path);
@@ -204,12 +190,12 @@ std::string expand_env_vars(std::string_view text) {
 }
 
 std::string parent_folder(std::string_view path) {
-  while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
+  while (!path.empty() && base::is_path_separator(path.back())) path.remove_suffix(1);
   const std::size_t slash = path.find_last_of("\\/");
   if (slash == std::string_view::npos) return {};
   std::string_view parent = path.substr(0, slash);
   const char separator = path[slash];
-  while (!parent.empty() && is_separator(parent.back())) parent.remove_suffix(1);
+  while (!parent.empty() && base::is_path_separator(parent.back())) parent.remove_suffix(1);
   // A root keeps its separator: "C:" alone would mean the drive's current folder.
   if (parent.empty() || (parent.size() == 2 && parent[1] == ':')) {
     return std::string(parent) + separator;

@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "base/utf8.h"
+#include "base/windows_path.h"
 #include "search/unicode.h"
 
 namespace tovima::index {
@@ -70,10 +71,9 @@ std::optional<model::Entry> internet_shortcut_entry(std::string_view path, const
 }
 
 std::optional<std::string> listing_extension(std::string_view file_name) {
-  if (file_name == "..") return std::nullopt;
-  const std::size_t dot = file_name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
-  return base::ascii_lower(file_name.substr(dot + 1));
+  const std::optional<std::string_view> extension = base::path_extension(file_name);
+  if (!extension) return std::nullopt;
+  return base::ascii_lower(*extension);
 }
 
 }  // namespace tovima::index

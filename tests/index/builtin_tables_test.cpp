@@ -259,6 +259,11 @@ TEST(BuiltinSystemTest, FoldersComeFromSystemRoot) {
       {"unset falls back to C:\\Windows", std::nullopt, "C:\\Windows", "C:\\Windows\\System32"},
       {"another drive", std::string("D:\\WINNT"), "D:\\WINNT", "D:\\WINNT\\System32"},
       {"trailing separator", std::string("D:\\Win\\"), "D:\\Win\\", "D:\\Win\\System32"},
+      // Tools found (and later started) relative to the current folder would be whatever
+      // lies there: an unusable value means the usual folder.
+      {"empty falls back to C:\\Windows", std::string(), "C:\\Windows", "C:\\Windows\\System32"},
+      {"relative falls back to C:\\Windows", std::string("Windows"), "C:\\Windows",
+       "C:\\Windows\\System32"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
