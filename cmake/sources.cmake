@@ -4,6 +4,7 @@
 #   *_win.cpp            Windows side of a concept, Windows build only
 #   *_native.cpp         stand-in for the Windows side in the native build only
 #   src/main.cpp         the program's entry, linked only into tovima.exe
+#   tests/*_native_test.cpp  tests of native-only helpers, native build only
 set(TOVIMA_LAYERS base model search index desktop update app)
 
 function(tovima_filter_for_build out_var)
@@ -39,6 +40,9 @@ function(tovima_collect_tests out_var)
   set(kept)
   foreach(file IN LISTS found)
     if(NOT WIN32 AND (file MATCHES "_win_test\\.cpp$" OR file MATCHES "/tests/sys/"))
+      continue()
+    endif()
+    if(WIN32 AND file MATCHES "_native_test\\.cpp$")
       continue()
     endif()
     list(APPEND kept "${file}")

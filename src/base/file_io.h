@@ -12,8 +12,15 @@
 
 namespace tovima::base {
 
-// The whole file, or nothing when it is missing or unreadable.
-std::optional<std::string> read_file(const std::filesystem::path& path);
+// The whole file, or nothing when it is missing or unreadable. A file too large for the
+// memory the process can get counts as unreadable: nothing throws.
+std::optional<std::string> read_file(const std::filesystem::path& path) noexcept;
+
+// The whole file when it holds at most `max_bytes`; nothing when it is larger, missing or
+// unreadable. Never reads or reserves more than `max_bytes` + 1 bytes, whatever the file's
+// size, so a file that can only be sensibly small costs no more than that.
+std::optional<std::string> read_file(const std::filesystem::path& path,
+                                     std::size_t max_bytes) noexcept;
 
 // The temporary sibling through which `target` is replaced: the extension of the file
 // name replaced by "tmp" ("index.bin" -> "index.tmp"), or ".tmp" added when there is none.

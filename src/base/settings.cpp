@@ -1,6 +1,7 @@
 #include "base/settings.h"
 
 #include <array>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -228,8 +229,12 @@ Settings load_settings() { return load_settings_from(settings_path()); }
 Settings load_settings_from(const std::filesystem::path& file) {
   const std::optional<std::string> bytes = read_file(file);
   if (!bytes) return Settings{};
-  Decoded<Settings> decoded = settings_from_text(*bytes);
-  if (Settings* settings = std::get_if<Settings>(&decoded)) return std::move(*settings);
+  try {
+    Decoded<Settings> decoded = settings_from_text(*bytes);
+    if (Settings* settings = std::get_if<Settings>(&decoded)) return std::move(*settings);
+  } catch (const std::exception&) {
+    // Out of memory while decoding: as good as unreadable.
+  }
   return Settings{};
 }
 

@@ -1,6 +1,7 @@
 #include "index/index_file.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 #include "base/clock.h"
@@ -202,10 +203,15 @@ std::variant<IndexFile, DecodeError> decode_index(std::string_view bytes) {
 model::Sources load_index_from(const std::filesystem::path& path) {
   const auto bytes = base::read_file(path);
   if (!bytes) return {};
-  auto decoded = decode_index(*bytes);
-  auto* file = std::get_if<IndexFile>(&decoded);
-  if (!file || file->version != format::version) return {};
-  return std::move(file->sources);
+  try {
+    auto decoded = decode_index(*bytes);
+    auto* file = std::get_if<IndexFile>(&decoded);
+    if (!file || file->version != format::version) return {};
+    return std::move(file->sources);
+  } catch (const std::exception&) {
+    // A file that decodes into more than the memory we can get is as good as unreadable.
+    return {};
+  }
 }
 
 model::Sources load_index() { return load_index_from(base::data_dir() / format::file_name); }

@@ -1,6 +1,7 @@
 #include "index/shortcut_entry.h"
 
 #include "base/ascii.h"
+#include "base/file_io.h"
 #include "base/utf8.h"
 #include "base/windows_path.h"
 #include "search/unicode.h"
@@ -49,6 +50,10 @@ std::optional<std::string> internet_shortcut_address(std::string_view contents) 
     pos = end + 1;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> read_internet_shortcut(const std::filesystem::path& file) {
+  return base::read_file(file, internet_shortcut_max_bytes);
 }
 
 std::optional<model::Entry> internet_shortcut_entry(std::string_view path, const FileReader& read) {

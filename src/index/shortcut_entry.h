@@ -3,6 +3,8 @@
 // that it is tested without Windows.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +36,16 @@ std::optional<model::Entry> shortcut_entry(std::string_view name, const Shortcut
 // The address of an Internet shortcut: the first line that starts with "URL=" decides,
 // and a blank address there means the file has none.
 std::optional<std::string> internet_shortcut_address(std::string_view contents);
+
+// An Internet shortcut is an INI text of a few hundred bytes: an address Windows accepts
+// is at most 2,083 characters, and the shell's own sections (icon, property store) add a
+// few short lines. 64 KiB is far beyond any real one and still nothing to read, so a
+// larger ".url" file (damaged, or not a shortcut at all) is skipped unread.
+inline constexpr std::size_t internet_shortcut_max_bytes = 64 * 1024;
+
+// The contents of an Internet shortcut file; nothing when it is missing, unreadable or
+// larger than internet_shortcut_max_bytes.
+std::optional<std::string> read_internet_shortcut(const std::filesystem::path& file);
 
 // Reads a whole file; nothing when it cannot be read.
 using FileReader = std::function<std::optional<std::string>(std::string_view path)>;

@@ -41,7 +41,7 @@ void add_internet_shortcut(const std::filesystem::path& file, std::vector<model:
   // The reader ignores the text form and opens the real path, which survives names that
   // have no exact UTF-8 form.
   std::optional<model::Entry> entry = internet_shortcut_entry(
-      sys::to_utf8(file.wstring()), [&file](std::string_view) { return base::read_file(file); });
+      sys::to_utf8(file.wstring()), [&file](std::string_view) { return read_internet_shortcut(file); });
   if (entry) list.push_back(std::move(*entry));
 }
 

@@ -1,6 +1,7 @@
 #include "index/usage_file.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <utility>
 #include <variant>
@@ -143,8 +144,13 @@ model::Usage load_usage() { return load_usage_from(usage_path()); }
 model::Usage load_usage_from(const std::filesystem::path& file) {
   const std::optional<std::string> bytes = base::read_file(file);
   if (!bytes) return model::Usage{};
-  std::optional<model::Usage> usage = usage_from_text(*bytes);
-  return usage ? std::move(*usage) : model::Usage{};
+  try {
+    std::optional<model::Usage> usage = usage_from_text(*bytes);
+    return usage ? std::move(*usage) : model::Usage{};
+  } catch (const std::exception&) {
+    // Out of memory while decoding: as good as unreadable.
+    return model::Usage{};
+  }
 }
 
 std::optional<model::Usage> usage_from_text(std::string_view text) {

@@ -79,6 +79,33 @@ TEST(ReadFile, ReadsFilesLargerThanOneChunk) {
   EXPECT_EQ(read_file(dir.write_file("large.bin", large)), large);
 }
 
+TEST(ReadFile, BoundedReadTakesFilesUpToTheBoundOnly) {
+  tovima::test_support::TempDir dir;
+  struct Case {
+    const char* name;
+    std::size_t size;
+    std::size_t bound;
+    bool read;
+  };
+  const Case cases[] = {
+      {"empty file", 0, 0, true},
+      {"one byte over an empty bound", 1, 0, false},
+      {"exactly the bound", 100, 100, true},
+      {"one byte over", 101, 100, false},
+      {"far over, several chunks", 300 * 1024, 100, false},
+      {"several chunks within the bound", 200 * 1024 + 3, 256 * 1024, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string content(c.size, 'x');
+    const auto file = dir.write_file("f.bin", content);
+    EXPECT_EQ(read_file(file, c.bound), c.read ? std::optional<std::string>(content) : std::nullopt);
+  }
+  EXPECT_EQ(read_file(dir / "missing.bin", 100), std::nullopt);
+  std::filesystem::create_directory(dir / "folder");
+  EXPECT_EQ(read_file(dir / "folder", 100), std::nullopt);
+}
+
 TEST(DataDir, IsTovimaUnderTheBaseAndIsCreated) {
   tovima::test_support::TempDir dir;
   const auto folder = data_dir_under(dir / "deep" / "base");

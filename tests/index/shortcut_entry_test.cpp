@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace tovima::index {
 namespace {
 
@@ -244,6 +246,16 @@ TEST(ListingExtensionTest, TakesTheLowerCasedTextAfterTheLastDot) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(listing_extension(c.file_name), c.extension);
   }
+}
+
+TEST(InternetShortcutFile, IsReadUpToItsBound) {
+  test_support::TempDir dir;
+  const std::string head = "[InternetShortcut]\r\nURL=https://portal.example/\r\n";
+  const std::string at_bound = head + std::string(internet_shortcut_max_bytes - head.size(), ';');
+  EXPECT_EQ(read_internet_shortcut(dir.write_file("at.url", at_bound)), at_bound);
+  EXPECT_EQ(read_internet_shortcut(dir.write_file("over.url", at_bound + ";")), std::nullopt);
+  EXPECT_EQ(read_internet_shortcut(dir.write_file("empty.url", "")), std::string());
+  EXPECT_EQ(read_internet_shortcut(dir / "missing.url"), std::nullopt);
 }
 
 }  // namespace
