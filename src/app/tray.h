@@ -1,0 +1,24 @@
+// The tray icon "tovima" and its menu: Open (with the main shortcut beside it), Reindex
+// now, Settings… (Ctrl+Comma), Quit, in the interface language. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "app/app_state.h"
+#include "desktop/app.h"
+
+namespace tovima::app {
+
+inline constexpr const char* tray_icon_id = "tovima";
+
+// The menu from the current settings. Fails only when an item cannot be made even without
+// its accelerator; the text says why.
+desktop::Status build_tray_menu(const AppState& state, desktop::Menu& menu);
+
+// A left-button click released on the icon shows the launcher (never hides it).
+void on_tray_icon_event(desktop::App& app, AppState& state, const desktop::TrayIconEvent& event);
+
+// "open", "reindex", "settings", "quit"; any other identifier does nothing.
+void on_tray_menu(desktop::App& app, AppState& state, const std::string& item_id);
+
+}  // namespace tovima::app
