@@ -99,6 +99,13 @@ class OneshotReceiver {
     return std::exchange(shared_->value, std::nullopt);
   }
 
+  // True once the reply was sent or the sender dropped: wait() would not block.
+  bool settled() const {
+    if (!shared_) return true;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->sender_gone;
+  }
+
  private:
   template <typename U>
   friend std::pair<OneshotSender<U>, OneshotReceiver<U>> make_oneshot();

@@ -1,0 +1,26 @@
+// The two events the catalogue sends to the pages, and the way it sends them: through an
+// emitter the application supplies ("emit to every page"), whose failures are ignored.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "index/index_request.h"
+
+namespace tovima::index {
+
+using EventEmitter = std::function<void(std::string_view event, const nlohmann::json& payload)>;
+
+inline constexpr std::string_view reindexed_event = "tovima://reindexed";
+inline constexpr std::string_view icons_event = "tovima://icons";
+
+// The counts as index_stats_json writes them.
+nlohmann::json reindexed_payload(const IndexStats& stats);
+
+// {"icons":[[id,url]]}: exactly one pair per event.
+nlohmann::json icons_payload(const std::string& id, const std::string& url);
+
+}  // namespace tovima::index
