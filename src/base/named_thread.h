@@ -2,20 +2,35 @@
 // followed by its role), and no exception ever leaves its body.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace tovima::base {
 
-// Starts a thread that names itself `name` and runs `body`; an exception escaping the body
-// ends that thread quietly instead of the process. Nothing when the thread cannot be created.
-// The caller joins or detaches it.
-std::optional<std::thread> start_named_thread(std::string name, std::function<void()> body);
-
 // Names the calling thread (best effort; the native build keeps the first 15 bytes).
 void set_current_thread_name(std::string_view name);
+
+// Starts a thread that names itself `name` and runs `body` (which may be move-only); an
+// exception escaping the body ends that thread quietly instead of the process. Nothing when
+// the thread cannot be created. The caller joins or detaches it.
+template <typename Body>
+std::optional<std::thread> start_named_thread(std::string name, Body body) {
+  try {
+    return std::thread([name = std::move(name), body = std::move(body)]() mutable noexcept {
+      try {
+        set_current_thread_name(name);
+        body();
+      } catch (...) {
+        // A thread entry is a boundary: what escapes here would end the whole process.
+      }
+    });
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+}
 
 }  // namespace tovima::base
