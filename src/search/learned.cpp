@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
 
 namespace tovima::search {
 namespace {
@@ -26,28 +25,15 @@ constexpr double half_life_days = 45.0;
 
 }  // namespace
 
-BoostTable build_boost_table(const model::Usage& usage, std::string_view query) {
-  BoostTable boost;
-  if (usage.queries.empty()) return boost;
-  if (auto exact = usage.queries.find(std::string(query)); exact != usage.queries.end()) {
-    for (const auto& [id, n] : exact->second) {
-      boost[id] = exact_query_base +
-                  exact_query_step * static_cast<std::int32_t>(std::min(n, exact_query_cap));
-    }
+std::int32_t query_boost(std::string_view stored, std::string_view typed,
+                         std::uint32_t launches) {
+  if (stored == typed) {
+    return exact_query_base +
+           exact_query_step * static_cast<std::int32_t>(std::min(launches, exact_query_cap));
   }
-  for (const auto& [stored, counts] : usage.queries) {
-    if (stored.size() < prefix_query_min_bytes || stored == query || !query.starts_with(stored)) {
-      continue;
-    }
-    for (const auto& [id, n] : counts) {
-      const std::int32_t b =
-          prefix_query_base +
-          prefix_query_step * static_cast<std::int32_t>(std::min(n, prefix_query_cap));
-      auto [it, inserted] = boost.try_emplace(id, b);
-      if (!inserted) it->second = std::max(it->second, b);
-    }
-  }
-  return boost;
+  if (stored.size() < prefix_query_min_bytes || !typed.starts_with(stored)) return 0;
+  return prefix_query_base +
+         prefix_query_step * static_cast<std::int32_t>(std::min(launches, prefix_query_cap));
 }
 
 std::int32_t usage_term(const model::ItemStat& stat, std::int64_t now) {

@@ -2,26 +2,26 @@
 // query (or a shorter one the current query extends), and a term that grows with an
 // item's launch count and fades with the time since its last launch.
 //
-// Called with the usage mutex held (the caller's contract, see ranking.h). The boost
-// table borrows its keys from the Usage it was built from, which must outlive it.
+// Pure functions; safe from any thread. UsageIndex (usage_index.h) applies them to the
+// items of one catalogue.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 
 #include "model/usage.h"
 
 namespace tovima::search {
 
-// Item identifier -> boost, for one normalized query.
-using BoostTable = std::unordered_map<std::string_view, std::int32_t>;
-
-// `query` is the normalized query in text form (chars_to_string of normalize_text).
-BoostTable build_boost_table(const model::Usage& usage, std::string_view query);
+// The boost of an item launched `launches` times after the stored query `stored`, for the
+// typed normalized query `typed` (both in text form), or 0 when that stored query says
+// nothing about this one. Never negative, so the largest over all stored queries is the
+// item's boost.
+std::int32_t query_boost(std::string_view stored, std::string_view typed, std::uint32_t launches);
 
 // The usage term of one item; `now` is whole seconds since 1970 (negative before 1970,
-// when nothing decays).
+// when nothing decays). Never negative, and never above its value at age 0 (which a
+// negative `now` gives), so that value bounds it from above at any time.
 std::int32_t usage_term(const model::ItemStat& stat, std::int64_t now);
 
 }  // namespace tovima::search

@@ -1,5 +1,6 @@
 #include "search/prepared.h"
 
+#include <atomic>
 #include <utility>
 
 #include "search/fold.h"
@@ -54,7 +55,9 @@ PreparedText prepare_text(std::string_view text) {
 }
 
 Catalog prepare_search_items(std::vector<model::Entry> entries) {
+  static std::atomic<std::uint64_t> last_stamp{0};
   Catalog catalog;
+  catalog.stamp = ++last_stamp;
   catalog.entries = std::move(entries);
 
   // Size the shared arrays once: folding never yields more characters than the text has bytes.
@@ -87,7 +90,11 @@ Catalog prepare_search_items(std::vector<model::Entry> entries) {
     item.name = add(entry.name);
     item.first_alias = static_cast<std::uint32_t>(texts.alias_slices.size());
     item.alias_count = static_cast<std::uint32_t>(entry.aliases.size());
-    for (const auto& alias : entry.aliases) texts.alias_slices.push_back(add(alias));
+    item.mask = item.name.mask;
+    for (const auto& alias : entry.aliases) {
+      texts.alias_slices.push_back(add(alias));
+      item.mask |= texts.alias_slices.back().mask;
+    }
     catalog.prepared.push_back(item);
   }
   texts.chars.shrink_to_fit();

@@ -64,6 +64,9 @@ struct TextSlice {
 // order of the entry's aliases).
 struct PreparedItem {
   TextSlice name;
+  // char_bit of every character of the name and of all aliases: an item whose mask
+  // cannot hold the query is passed over without touching its texts.
+  std::uint64_t mask = 0;
   std::uint32_t first_alias = 0;  // index into PreparedTexts::alias_slices
   std::uint32_t alias_count = 0;
 };
@@ -87,6 +90,10 @@ struct Catalog {
   std::vector<model::Entry> entries;  // merge order
   std::vector<PreparedItem> prepared;
   PreparedTexts texts;
+  // Tells catalogues apart: every prepare_search_items call gives a new value (copies keep
+  // it, as they hold the same items), so what was resolved for one catalogue by position
+  // is never used with another.
+  std::uint64_t stamp = 0;
 
   std::size_t size() const { return entries.size(); }
   PreparedView name_of(std::size_t i) const { return texts.view(prepared[i].name); }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "search/fold.h"
-#include "search/learned.h"
 #include "search/match.h"
 
 namespace tovima::search {
@@ -18,8 +17,6 @@ constexpr std::int32_t name_good_enough = 60;
 // Aliases are second-hand names: an alias match counts this much less than the same match
 // on the name.
 constexpr std::int32_t alias_penalty = 26;
-// Room for the usual number of hits before the list has to grow.
-constexpr std::size_t initial_hit_capacity = 64;
 
 struct Candidate {
   std::uint32_t index;
@@ -43,6 +40,125 @@ std::int32_t add_saturated(std::int64_t a, std::int64_t b, std::int64_t c) {
       std::numeric_limits<std::int32_t>::max()));
 }
 
+// The best `limit` candidates seen so far. Catalogue order as the last key makes the order
+// total, so keeping the best few while scanning gives exactly what a stable sort of all
+// hits followed by truncation would. A heap with the weakest kept candidate on top lets
+// most items of a broad query be turned away by one comparison of scores.
+class BestCandidates {
+ public:
+  BestCandidates(const Catalog& catalog, std::size_t limit) : catalog_(catalog), limit_(limit) {
+    kept_.reserve(limit);
+  }
+
+  // False when no candidate scoring at most `score` can be kept.
+  bool may_keep(std::int32_t score) const {
+    return kept_.size() < limit_ || score >= kept_.front().score;
+  }
+
+  void offer(const Candidate& c) {
+    const auto before = order();
+    if (kept_.size() < limit_) {
+      kept_.push_back(c);
+      std::push_heap(kept_.begin(), kept_.end(), before);
+    } else if (before(c, kept_.front())) {
+      std::pop_heap(kept_.begin(), kept_.end(), before);
+      kept_.back() = c;
+      std::push_heap(kept_.begin(), kept_.end(), before);
+    }
+  }
+
+  // The kept candidates, best first.
+  std::vector<Candidate> take_sorted() {
+    std::sort_heap(kept_.begin(), kept_.end(), order());
+    return std::move(kept_);
+  }
+
+ private:
+  struct Order {
+    const Catalog* catalog;
+    bool operator()(const Candidate& a, const Candidate& b) const {
+      if (comes_before(*catalog, a.index, a.score, b.index, b.score)) return true;
+      if (comes_before(*catalog, b.index, b.score, a.index, a.score)) return false;
+      return a.index < b.index;
+    }
+  };
+  Order order() const { return {&catalog_}; }
+
+  const Catalog& catalog_;
+  std::size_t limit_;
+  std::vector<Candidate> kept_;
+};
+
+// The best match score of item i (its name, or an alias when the name is weak), and
+// whether the name gave it.
+std::optional<Candidate> best_match(const Catalog& catalog, std::size_t i,
+                                    std::u32string_view q, std::uint64_t query_mask,
+                                    std::vector<std::uint32_t>& pos) {
+  const PreparedItem& item = catalog.prepared[i];
+  const PreparedTexts& texts = catalog.texts;
+  std::optional<std::int32_t> best;
+  if ((query_mask & ~item.name.mask) == 0) best = match_score(texts.view(item.name), q, pos);
+  bool by_name = best.has_value();
+  if (!best || *best < name_good_enough) {
+    for (std::uint32_t k = 0; k < item.alias_count; ++k) {
+      const TextSlice& alias = texts.alias_slices[item.first_alias + k];
+      if ((query_mask & ~alias.mask) != 0) continue;
+      const auto s = match_score(texts.view(alias), q, pos);
+      if (!s) continue;
+      const std::int32_t alias_score = *s - alias_penalty;
+      if (!best || alias_score > *best) {
+        best = alias_score;
+        by_name = false;
+      }
+    }
+  }
+  if (!best) return std::nullopt;
+  return Candidate{static_cast<std::uint32_t>(i), *best, by_name};
+}
+
+std::vector<SearchHit> rank(const Catalog& catalog, std::u32string_view q, std::size_t limit,
+                            const UsageIndex& index, std::int64_t now) {
+  const std::vector<PositionBoost> boosts = index.boosts_for(chars_to_string(q));
+  const bool has_terms = index.has_terms();
+  std::uint64_t query_mask = 0;
+  for (char32_t c : q) query_mask |= char_bit(c);
+
+  BestCandidates best(catalog, limit);
+  std::vector<std::uint32_t> pos;
+  pos.reserve(q.size());
+  auto boost = boosts.begin();
+  for (std::size_t i = 0; i < catalog.size(); ++i) {
+    if ((query_mask & ~catalog.prepared[i].mask) != 0) continue;
+    auto c = best_match(catalog, i, q, query_mask, pos);
+    if (!c) continue;
+
+    while (boost != boosts.end() && boost->position < i) ++boost;
+    const std::int32_t learned =
+        boost != boosts.end() && boost->position == i ? boost->boost : 0;
+    // The usage term needs a logarithm and a power: work it out only for items that can
+    // still make the list with the largest term they could have.
+    const std::int32_t bound = has_terms ? index.term_bound(i) : 0;
+    if (!best.may_keep(add_saturated(c->score, learned, bound))) continue;
+    const std::int32_t term = bound == 0 ? 0 : index.term(i, now);
+    c->score = add_saturated(c->score, learned, term);
+    best.offer(*c);
+  }
+
+  std::vector<SearchHit> hits;
+  for (const Candidate& c : best.take_sorted()) {
+    SearchHit hit{c.index, c.score, {}};
+    if (c.by_name) {
+      // Matching is deterministic: the same scan gives back the winning positions.
+      const PreparedView name = catalog.name_of(c.index);
+      match_score(name, q, pos);
+      hit.matches.reserve(pos.size());
+      for (std::uint32_t p : pos) hit.matches.push_back(name.positions[p]);
+    }
+    hits.push_back(std::move(hit));
+  }
+  return hits;
+}
+
 }  // namespace
 
 std::int64_t clock_seconds() {
@@ -62,81 +178,23 @@ std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view q
 std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
                                       std::size_t limit, const model::Usage& usage,
                                       std::int64_t now) {
+  UsageIndex index;
+  return search_catalog(catalog, query, limit, usage, index, now);
+}
+
+std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
+                                      std::size_t limit, const model::Usage& usage,
+                                      UsageIndex& index) {
+  return search_catalog(catalog, query, limit, usage, index, clock_seconds());
+}
+
+std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
+                                      std::size_t limit, const model::Usage& usage,
+                                      UsageIndex& index, std::int64_t now) {
   const std::u32string q = normalize_text(query);
   if (q.empty() || limit == 0) return {};
-  const BoostTable boost = build_boost_table(usage, chars_to_string(q));
-  const bool has_items = !usage.items.empty();
-
-  std::vector<Candidate> candidates;
-  candidates.reserve(initial_hit_capacity);
-  std::vector<std::uint32_t> pos;
-  pos.reserve(q.size());
-
-  std::uint64_t query_mask = 0;
-  for (char32_t c : q) query_mask |= char_bit(c);
-  const PreparedTexts& texts = catalog.texts;
-
-  for (std::size_t i = 0; i < catalog.size(); ++i) {
-    const PreparedItem& item = catalog.prepared[i];
-    std::optional<std::int32_t> best;
-    if ((query_mask & ~item.name.mask) == 0) best = match_score(texts.view(item.name), q, pos);
-    bool by_name = best.has_value();
-    if (!best || *best < name_good_enough) {
-      for (std::uint32_t k = 0; k < item.alias_count; ++k) {
-        const TextSlice& alias = texts.alias_slices[item.first_alias + k];
-        if ((query_mask & ~alias.mask) != 0) continue;
-        const auto s = match_score(texts.view(alias), q, pos);
-        if (!s) continue;
-        const std::int32_t alias_score = *s - alias_penalty;
-        if (!best || alias_score > *best) {
-          best = alias_score;
-          by_name = false;
-        }
-      }
-    }
-    if (!best) continue;
-
-    const model::Entry& entry = catalog.entries[i];
-    std::int32_t learned_boost = 0;
-    if (!boost.empty()) {
-      if (auto it = boost.find(entry.id); it != boost.end()) learned_boost = it->second;
-    }
-    std::int32_t term = 0;
-    if (has_items) {
-      if (auto it = usage.items.find(entry.id); it != usage.items.end()) {
-        term = usage_term(it->second, now);
-      }
-    }
-    candidates.push_back(
-        {static_cast<std::uint32_t>(i), add_saturated(*best, learned_boost, term), by_name});
-  }
-
-  // Catalogue order as the last key makes the order total, so a partial sort of the first
-  // `limit` gives exactly what a stable sort followed by truncation would.
-  const auto before = [&catalog](const Candidate& a, const Candidate& b) {
-    if (comes_before(catalog, a.index, a.score, b.index, b.score)) return true;
-    if (comes_before(catalog, b.index, b.score, a.index, a.score)) return false;
-    return a.index < b.index;
-  };
-  const std::size_t kept = std::min(limit, candidates.size());
-  std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(kept),
-                    candidates.end(), before);
-
-  std::vector<SearchHit> hits;
-  hits.reserve(kept);
-  for (std::size_t h = 0; h < kept; ++h) {
-    const Candidate& c = candidates[h];
-    SearchHit hit{c.index, c.score, {}};
-    if (c.by_name) {
-      // Matching is deterministic: the same scan gives back the winning positions.
-      const PreparedView name = catalog.name_of(c.index);
-      match_score(name, q, pos);
-      hit.matches.reserve(pos.size());
-      for (std::uint32_t p : pos) hit.matches.push_back(name.positions[p]);
-    }
-    hits.push_back(std::move(hit));
-  }
-  return hits;
+  index.refresh(catalog, usage);
+  return rank(catalog, q, limit, index, now);
 }
 
 }  // namespace tovima::search

@@ -6,8 +6,11 @@
 // holds the catalogue's read lock and then the usage mutex for the whole call and turns
 // the hits into replies before releasing the catalogue. Nothing is kept between calls.
 //
-// Cost: one forward scan of each prepared name (aliases only for weak name matches), no
-// allocation per item; positions are filled in only for the hits that are returned.
+// Cost: one forward scan of each prepared name whose character mask can hold the query
+// (aliases only for weak name matches), no allocation per item, and only the best `limit`
+// hits kept while scanning; positions are filled in only for the hits that are returned.
+// Launch statistics are read by catalogue position through a UsageIndex; the overloads
+// without one resolve the usage on every call, which costs a pass over the catalogue.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +20,7 @@
 
 #include "model/usage.h"
 #include "search/prepared.h"
+#include "search/usage_index.h"
 
 namespace tovima::search {
 
@@ -38,6 +42,15 @@ std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view q
 std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
                                       std::size_t limit, const model::Usage& usage,
                                       std::int64_t now);
+
+// The same, reading the usage through `index`, which lives beside `usage` under the usage
+// mutex and is brought up to date here when it does not fit (see usage_index.h).
+std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
+                                      std::size_t limit, const model::Usage& usage,
+                                      UsageIndex& index);
+std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
+                                      std::size_t limit, const model::Usage& usage,
+                                      UsageIndex& index, std::int64_t now);
 
 // The result order: higher score first, then the name with fewer folded characters, then
 // the smaller name as bytes. Hits equal in all three keep their catalogue order.
