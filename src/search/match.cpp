@@ -26,14 +26,13 @@ std::int32_t saturate(std::int64_t v) {
       v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-}  // namespace
-
-std::optional<std::int32_t> match_score(const PreparedView& text, std::u32string_view query,
+template <typename Char>
+std::optional<std::int32_t> score_match(const SliceView<Char>& text, std::u32string_view query,
                                         std::vector<std::uint32_t>& pos) {
   const std::size_t m = query.size();
-  const std::size_t n = text.size();
+  const std::size_t n = text.size;
   if (m == 0 || m > n) return std::nullopt;
-  const char32_t* chars = text.chars.data();
+  const Char* chars = text.chars;
 
   // Forward scan: where the last query character is first reachable.
   std::size_t next = 0;
@@ -53,7 +52,7 @@ std::optional<std::int32_t> match_score(const PreparedView& text, std::u32string
     if (chars[t] == query[r - 1]) pos[--r] = static_cast<std::uint32_t>(t);
   }
 
-  const auto& ws = text.word_starts;
+  const std::uint8_t* ws = text.word_starts;
   const std::int64_t p0 = pos[0];
   std::int64_t score = p0 == 0 ? first_at_start_bonus
                                : (ws[p0] ? word_start_bonus : plain_letter_bonus);
@@ -77,6 +76,24 @@ std::optional<std::int32_t> match_score(const PreparedView& text, std::u32string
   }
   score -= static_cast<std::int64_t>(n) / length_cost_divisor;
   return saturate(score);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> match_score(const PreparedView& text, std::u32string_view query,
+                                        std::vector<std::uint32_t>& pos) {
+  return score_match(SliceView<char32_t>{text.chars.data(), text.word_starts.data(), text.size()},
+                     query, pos);
+}
+
+std::optional<std::int32_t> match_score(const SliceView<std::uint8_t>& text,
+                                        std::u32string_view query, std::vector<std::uint32_t>& pos) {
+  return score_match(text, query, pos);
+}
+
+std::optional<std::int32_t> match_score(const SliceView<char32_t>& text,
+                                        std::u32string_view query, std::vector<std::uint32_t>& pos) {
+  return score_match(text, query, pos);
 }
 
 }  // namespace tovima::search

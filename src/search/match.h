@@ -27,4 +27,10 @@ namespace tovima::search {
 std::optional<std::int32_t> match_score(const PreparedView& text, std::u32string_view query,
                                         std::vector<std::uint32_t>& pos);
 
+// The same for a text of a catalogue's arrays, in either width.
+std::optional<std::int32_t> match_score(const SliceView<std::uint8_t>& text,
+                                        std::u32string_view query, std::vector<std::uint32_t>& pos);
+std::optional<std::int32_t> match_score(const SliceView<char32_t>& text,
+                                        std::u32string_view query, std::vector<std::uint32_t>& pos);
+
 }  // namespace tovima::search

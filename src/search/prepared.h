@@ -1,15 +1,18 @@
-// Prepared search keys: the folded form of every name and alias of the catalogue, with
-// where each folded character came from in the original text and which ones start a word.
-// The search only walks these arrays; folding happens once per catalogue build.
+// Prepared search keys: the folded form of every name and alias of the catalogue, and
+// which folded characters start a word. The search only walks these arrays; folding
+// happens once per catalogue build.
 //
 // A Catalog is built whole by prepare_search_items and never edited afterwards; the shared
 // application state holds it under a reader-writer lock and swaps in a new one.
 //
-// Layout: the prepared characters, positions and word-start flags of every name and alias
-// of a catalogue sit back to back in three arrays of the catalogue (`texts`), and each
-// PreparedItem refers to its slices by offset. A keystroke's scan over a few thousand
-// names then reads one contiguous array instead of chasing thousands of small heap blocks,
-// and a copied or moved Catalog stays valid because nothing points into it.
+// Layout: the prepared characters and word-start flags of every name and alias of a
+// catalogue sit back to back in shared arrays (`texts`), and each PreparedItem refers to
+// its slices by offset. A keystroke's scan then reads contiguous memory instead of chasing
+// small heap blocks, and a copied or moved Catalog stays valid because nothing points into
+// it. Texts whose folded characters all lie below U+0100 (nearly all of them) are kept one
+// byte per character, the others four. Where each folded character came from in the
+// unfolded text is not kept: only the few hits a search returns need it, and it is worked
+// out again for them (prepare_text).
 #pragma once
 
 #include <cstddef>
@@ -43,12 +46,17 @@ struct PreparedText {
   friend bool operator==(const PreparedText&, const PreparedText&) = default;
 };
 
+// Set in the mask of every text holding a folded character from U+0100 on.
+inline constexpr std::uint64_t wide_char_bit = std::uint64_t{1} << 63;
+
 // One bit standing for a folded character in a character-set mask: its own bit for each
-// ASCII letter and digit, shared bits for everything else.
+// ASCII letter and digit, shared bits for everything else, and wide_char_bit besides for
+// characters from U+0100 on.
 inline std::uint64_t char_bit(char32_t c) {
   if (c >= 'a' && c <= 'z') return std::uint64_t{1} << (c - 'a');
   if (c >= '0' && c <= '9') return std::uint64_t{1} << (26 + (c - '0'));
-  return std::uint64_t{1} << (36 + c % 28);
+  const std::uint64_t shared = std::uint64_t{1} << (36 + c % 27);
+  return c < 0x100 ? shared : shared | wide_char_bit;
 }
 
 // Where one prepared text lies in a catalogue's shared arrays.
@@ -58,30 +66,51 @@ struct TextSlice {
   // char_bit of every character of the text: a query with a bit outside it cannot match,
   // which rejects most items of a keystroke without reading their characters.
   std::uint64_t mask = 0;
+
+  // Whether the text lives among the four-byte texts.
+  bool wide() const { return (mask & wide_char_bit) != 0; }
 };
 
-// The prepared name of one entry and its aliases (Catalog::aliases_of gives them, in the
-// order of the entry's aliases).
+// The prepared characters and word starts of one text in a catalogue's arrays.
+template <typename Char>
+struct SliceView {
+  const Char* chars;
+  const std::uint8_t* word_starts;
+  std::size_t size;
+};
+
+// The prepared name of one entry and its aliases (PreparedTexts::alias_slices from
+// first_alias on, in the order of the entry's aliases).
 struct PreparedItem {
   TextSlice name;
   // char_bit of every character of the name and of all aliases: an item whose mask
   // cannot hold the query is passed over without touching its texts.
   std::uint64_t mask = 0;
-  std::uint32_t first_alias = 0;  // index into PreparedTexts::alias_slices
+  std::uint32_t first_alias = 0;
   std::uint32_t alias_count = 0;
+};
+
+// Texts of one character width, back to back.
+template <typename Char>
+struct TextStore {
+  std::vector<Char> chars;
+  std::vector<std::uint8_t> word_starts;
+
+  SliceView<Char> view(const TextSlice& slice) const {
+    return {chars.data() + slice.offset, word_starts.data() + slice.offset, slice.length};
+  }
 };
 
 // The contiguous storage of every prepared text of a catalogue.
 struct PreparedTexts {
-  std::vector<char32_t> chars;
-  std::vector<std::uint32_t> positions;
-  std::vector<std::uint8_t> word_starts;
+  TextStore<std::uint8_t> narrow;  // texts whose folded characters all lie below U+0100
+  TextStore<char32_t> wide;        // the others
   std::vector<TextSlice> alias_slices;
 
-  PreparedView view(TextSlice slice) const {
-    return {std::span(chars).subspan(slice.offset, slice.length),
-            std::span(positions).subspan(slice.offset, slice.length),
-            std::span(word_starts).subspan(slice.offset, slice.length)};
+  // Calls `f` with the SliceView of `slice` in its store and gives back what it returns.
+  template <typename F>
+  decltype(auto) visit(const TextSlice& slice, F&& f) const {
+    return slice.wide() ? f(wide.view(slice)) : f(narrow.view(slice));
   }
 };
 
@@ -96,12 +125,15 @@ struct Catalog {
   std::uint64_t stamp = 0;
 
   std::size_t size() const { return entries.size(); }
-  PreparedView name_of(std::size_t i) const { return texts.view(prepared[i].name); }
   std::size_t alias_count(std::size_t i) const { return prepared[i].alias_count; }
-  // The prepared k-th alias of entry i (k < alias_count(i)).
-  PreparedView alias_of(std::size_t i, std::size_t k) const {
-    return texts.view(texts.alias_slices[prepared[i].first_alias + k]);
+  const TextSlice& name_slice(std::size_t i) const { return prepared[i].name; }
+  // The k-th alias of entry i (k < alias_count(i)).
+  const TextSlice& alias_slice(std::size_t i, std::size_t k) const {
+    return texts.alias_slices[prepared[i].first_alias + k];
   }
+  // A copy of one prepared text's characters and word starts (positions are not kept).
+  std::u32string chars_of(const TextSlice& slice) const;
+  std::vector<std::uint8_t> word_starts_of(const TextSlice& slice) const;
 };
 
 // The prepared form of one UTF-8 text (invalid sequences count as one character each and
@@ -109,7 +141,8 @@ struct Catalog {
 PreparedText prepare_text(std::string_view text);
 
 // Prepares the names and aliases of the merged entries; the entries are kept unchanged
-// and in order.
+// and in order. Large catalogues are prepared on several threads, in parts that are then
+// put together in catalogue order, so the result does not depend on the thread count.
 Catalog prepare_search_items(std::vector<model::Entry> entries);
 
 }  // namespace tovima::search

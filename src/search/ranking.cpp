@@ -97,13 +97,16 @@ std::optional<Candidate> best_match(const Catalog& catalog, std::size_t i,
   const PreparedItem& item = catalog.prepared[i];
   const PreparedTexts& texts = catalog.texts;
   std::optional<std::int32_t> best;
-  if ((query_mask & ~item.name.mask) == 0) best = match_score(texts.view(item.name), q, pos);
+  const auto match = [&](const TextSlice& slice) {
+    return texts.visit(slice, [&](const auto& view) { return match_score(view, q, pos); });
+  };
+  if ((query_mask & ~item.name.mask) == 0) best = match(item.name);
   bool by_name = best.has_value();
   if (!best || *best < name_good_enough) {
     for (std::uint32_t k = 0; k < item.alias_count; ++k) {
       const TextSlice& alias = texts.alias_slices[item.first_alias + k];
       if ((query_mask & ~alias.mask) != 0) continue;
-      const auto s = match_score(texts.view(alias), q, pos);
+      const auto s = match(alias);
       if (!s) continue;
       const std::int32_t alias_score = *s - alias_penalty;
       if (!best || alias_score > *best) {
@@ -148,9 +151,10 @@ std::vector<SearchHit> rank(const Catalog& catalog, std::u32string_view q, std::
   for (const Candidate& c : best.take_sorted()) {
     SearchHit hit{c.index, c.score, {}};
     if (c.by_name) {
-      // Matching is deterministic: the same scan gives back the winning positions.
-      const PreparedView name = catalog.name_of(c.index);
-      match_score(name, q, pos);
+      // The catalogue keeps no source positions: prepare the few returned names again.
+      // Matching is deterministic, so the same scan gives back the winning positions.
+      const PreparedText name = prepare_text(catalog.entries[c.index].name);
+      match_score(name.view(), q, pos);
       hit.matches.reserve(pos.size());
       for (std::uint32_t p : pos) hit.matches.push_back(name.positions[p]);
     }

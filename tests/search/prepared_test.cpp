@@ -64,12 +64,10 @@ model::Entry entry_named(std::string name, std::vector<std::string> aliases = {}
   return e;
 }
 
-void expect_same(const PreparedView& view, const PreparedText& text) {
-  EXPECT_EQ(std::u32string(view.chars.begin(), view.chars.end()), text.chars);
-  EXPECT_EQ(std::vector<std::uint32_t>(view.positions.begin(), view.positions.end()),
-            text.positions);
-  EXPECT_EQ(std::vector<std::uint8_t>(view.word_starts.begin(), view.word_starts.end()),
-            text.word_starts);
+// The catalogue keeps characters and word starts; positions are worked out for hits only.
+void expect_same(const Catalog& catalog, const TextSlice& slice, const PreparedText& text) {
+  EXPECT_EQ(catalog.chars_of(slice), text.chars);
+  EXPECT_EQ(catalog.word_starts_of(slice), text.word_starts);
 }
 
 TEST(PrepareSearchItems, KeepsEntriesAndPreparesEveryNameAndAlias) {
@@ -87,16 +85,22 @@ TEST(PrepareSearchItems, KeepsEntriesAndPreparesEveryNameAndAlias) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     SCOPED_TRACE(entries[i].name);
     const PreparedText name = prepare_text(entries[i].name);
-    expect_same(catalog.name_of(i), name);
+    expect_same(catalog, catalog.name_slice(i), name);
     std::uint64_t mask = 0;
     for (char32_t c : name.chars) mask |= char_bit(c);
     EXPECT_EQ(catalog.prepared[i].name.mask, mask);
+    std::uint64_t item_mask = mask;
     ASSERT_EQ(catalog.alias_count(i), entries[i].aliases.size());
     for (std::size_t k = 0; k < entries[i].aliases.size(); ++k) {
-      expect_same(catalog.alias_of(i, k), prepare_text(entries[i].aliases[k]));
+      const PreparedText alias = prepare_text(entries[i].aliases[k]);
+      expect_same(catalog, catalog.alias_slice(i, k), alias);
+      for (char32_t c : alias.chars) item_mask |= char_bit(c);
     }
+    EXPECT_EQ(catalog.prepared[i].mask, item_mask);
   }
-  EXPECT_EQ(catalog.name_of(1).size(), 0u);  // found only through its alias
+  EXPECT_EQ(catalog.name_slice(1).length, 0u);  // found only through its alias
+  EXPECT_FALSE(catalog.name_slice(2).wide());   // "Notepad": one byte per character
+  EXPECT_TRUE(catalog.name_slice(4).wide());    // "Ærø 2½ 東京": 東 needs four
 }
 
 TEST(PrepareSearchItems, CopiedCatalogStandsAlone) {
@@ -105,8 +109,32 @@ TEST(PrepareSearchItems, CopiedCatalogStandsAlone) {
     const Catalog original = prepare_search_items({entry_named("Paint", {"mspaint"})});
     copy = original;
   }
-  expect_same(copy.name_of(0), prepare_text("Paint"));
-  expect_same(copy.alias_of(0, 0), prepare_text("mspaint"));
+  expect_same(copy, copy.name_slice(0), prepare_text("Paint"));
+  expect_same(copy, copy.alias_slice(0, 0), prepare_text("mspaint"));
+}
+
+TEST(PrepareSearchItems, LargeCatalogueComesOutInOrder) {
+  // Big enough to be prepared in parts on several threads where there are several cores.
+  const char* const names[] = {"Notepad", "東京 Map", "", "Ærø", "Visual Studio Code", "---"};
+  std::vector<model::Entry> entries;
+  for (std::size_t i = 0; i < 70'000; ++i) {
+    const std::string name = std::string(names[i % 6]) + " " + std::to_string(i);
+    entries.push_back(entry_named(name, i % 7 == 0 ? std::vector<std::string>{"Дом " + name}
+                                                   : std::vector<std::string>{}));
+  }
+  const Catalog catalog = prepare_search_items(entries);
+  ASSERT_EQ(catalog.size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const PreparedText name = prepare_text(entries[i].name);
+    ASSERT_EQ(catalog.chars_of(catalog.name_slice(i)), name.chars) << i;
+    ASSERT_EQ(catalog.word_starts_of(catalog.name_slice(i)), name.word_starts) << i;
+    ASSERT_EQ(catalog.alias_count(i), entries[i].aliases.size()) << i;
+    if (!entries[i].aliases.empty()) {
+      ASSERT_EQ(catalog.chars_of(catalog.alias_slice(i, 0)),
+                prepare_text(entries[i].aliases[0]).chars)
+          << i;
+    }
+  }
 }
 
 TEST(PrepareSearchItems, EmptyListGivesEmptyCatalog) {
