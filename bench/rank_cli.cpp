@@ -5,7 +5,9 @@
 // FILE is UTF-8 text, one entry per line: identifier, tab, name, then a tab before each
 // alias; empty lines are ignored and entries keep file order. --usage reads a "usage.json"
 // (empty statistics when it is absent or invalid), --now fixes the clock in seconds since
-// 1970, --repeat runs the search K times and reports the median time on standard error.
+// 1970. --repeat runs the search K times and reports on standard error how long each
+// phase took: reading the files, preparing the catalogue (and resolving the usage for it),
+// and the median search.
 // Each hit prints as: score, tab, identifier, tab, name, tab, matched positions joined by
 // commas (nothing after the last tab when an alias matched).
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,71 +90,104 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& out) {
   return std::nullopt;
 }
 
-std::vector<std::string_view> split(std::string_view line, char sep) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const auto at = line.find(sep);
-    parts.push_back(line.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    line.remove_prefix(at + 1);
-  }
+// The whole file in one read.
+std::optional<std::string> read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return std::nullopt;
+  const std::streamoff size = file.tellg();
+  if (size < 0) return std::nullopt;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  file.seekg(0);
+  if (!file.read(text.data(), size)) return std::nullopt;
+  return text;
+}
+
+// The line at the start of `rest` (without its '\n'), which is then dropped from `rest`.
+std::string_view take_line(std::string_view& rest) {
+  const auto at = rest.find('\n');
+  const std::string_view line = rest.substr(0, at);
+  rest.remove_prefix(at == std::string_view::npos ? rest.size() : at + 1);
+  return line;
 }
 
 // Reads the catalogue file; returns an error text on failure.
 std::optional<std::string> read_catalog(const std::string& path, std::vector<Entry>& entries) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "cannot open " + path;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  const std::string text = buffer.str();
-  std::size_t line_number = 0;
-  for (std::string_view line : split(text, '\n')) {
-    ++line_number;
+  const std::optional<std::string> text = read_file(path);
+  if (!text) return "cannot open " + path;
+  entries.reserve(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
+  std::string_view rest = *text;
+  for (std::size_t line_number = 1; !rest.empty(); ++line_number) {
+    std::string_view line = take_line(rest);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
-    const auto fields = split(line, '\t');
-    if (fields.size() < 2) {
+    if (line.find('\t') == std::string_view::npos) {
       return path + ":" + std::to_string(line_number) + ": expected identifier, tab, name";
     }
-    Entry entry;
-    entry.id = fields[0];
-    entry.name = fields[1];
-    for (std::size_t k = 2; k < fields.size(); ++k) entry.aliases.emplace_back(fields[k]);
-    entries.push_back(std::move(entry));
+    Entry& entry = entries.emplace_back();
+    for (std::size_t field = 0;; ++field) {
+      const auto tab = line.find('\t');
+      const std::string_view value = line.substr(0, tab);
+      if (field == 0) {
+        entry.id = value;
+      } else if (field == 1) {
+        entry.name = value;
+      } else {
+        entry.aliases.emplace_back(value);
+      }
+      if (tab == std::string_view::npos) break;
+      line.remove_prefix(tab + 1);
+    }
   }
   return std::nullopt;
+}
+
+double millis_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  using Clock = std::chrono::steady_clock;
   Options options;
   if (auto error = parse_options(argc, argv, options)) return fail(*error);
 
+  const auto read_start = Clock::now();
   std::vector<Entry> entries;
   if (auto error = read_catalog(options.catalog, entries)) return fail(*error);
   const tovima::model::Usage usage =
       options.usage ? tovima::index::load_usage_from(*options.usage) : tovima::model::Usage{};
+  const double read_ms = millis_since(read_start);
   const std::int64_t now = options.now.value_or(tovima::search::clock_seconds());
 
+  const auto prepare_start = Clock::now();
   const tovima::search::Catalog catalog = tovima::search::prepare_search_items(std::move(entries));
-  auto hits = tovima::search::search_catalog(catalog, options.query, options.limit, usage, now);
+  const double prepare_ms = millis_since(prepare_start);
+  // Resolved once, as the application keeps it beside the usage statistics.
+  const auto resolve_start = Clock::now();
+  tovima::search::UsageIndex index;
+  index.refresh(catalog, usage);
+  const double resolve_ms = millis_since(resolve_start);
+
+  auto hits = tovima::search::search_catalog(catalog, options.query, options.limit, usage, index, now);
 
   if (options.repeat > 0) {
     std::vector<double> micros;
     micros.reserve(options.repeat);
     for (std::size_t r = 0; r < options.repeat; ++r) {
-      const auto start = std::chrono::steady_clock::now();
-      hits = tovima::search::search_catalog(catalog, options.query, options.limit, usage, now);
-      const auto took = std::chrono::steady_clock::now() - start;
-      micros.push_back(std::chrono::duration<double, std::micro>(took).count());
+      const auto start = Clock::now();
+      hits = tovima::search::search_catalog(catalog, options.query, options.limit, usage, index, now);
+      micros.push_back(millis_since(start) * 1000.0);
     }
     std::sort(micros.begin(), micros.end());
     const std::size_t mid = micros.size() / 2;
     const double median =
         micros.size() % 2 ? micros[mid] : (micros[mid - 1] + micros[mid]) / 2.0;
-    std::fprintf(stderr, "median search time: %.2f us over %zu runs, %zu entries\n", median,
-                 micros.size(), catalog.size());
+    std::fprintf(stderr,
+                 "read %.2f ms, prepare %.2f ms, resolve usage %.2f ms, median search %.2f us "
+                 "over %zu runs, %zu entries\n",
+                 read_ms, prepare_ms, resolve_ms, median, micros.size(), catalog.size());
   }
 
   std::string out;

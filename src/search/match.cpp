@@ -96,4 +96,21 @@ std::optional<std::int32_t> match_score(const SliceView<char32_t>& text,
   return score_match(text, query, pos);
 }
 
+MatchBound::MatchBound(std::size_t query_length) : m_(query_length), exact_(exact_bonus) {
+  // Every later letter at best starts a word and continues an unbroken run, with no gap.
+  std::int64_t pairs = 0;
+  for (std::size_t l = 1; l < m_; ++l) {
+    pairs += word_start_bonus + run_base_bonus +
+             run_step_bonus * std::min(static_cast<std::int64_t>(l), run_step_cap);
+  }
+  at_start_ = first_at_start_bonus + pairs + prefix_bonus;
+  inside_ = word_start_bonus - lead_cost_per_char + pairs;
+}
+
+std::int64_t MatchBound::at_most(std::size_t n, bool starts_with_first) const {
+  const std::int64_t best =
+      starts_with_first ? at_start_ + (n == m_ ? exact_ : 0) : inside_;
+  return best - static_cast<std::int64_t>(n) / length_cost_divisor;
+}
+
 }  // namespace tovima::search

@@ -11,6 +11,7 @@
 // Pure; safe from any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -32,5 +33,24 @@ std::optional<std::int32_t> match_score(const SliceView<std::uint8_t>& text,
                                         std::u32string_view query, std::vector<std::uint32_t>& pos);
 std::optional<std::int32_t> match_score(const SliceView<char32_t>& text,
                                         std::u32string_view query, std::vector<std::uint32_t>& pos);
+
+// Upper bounds of match_score for one query length, from what a text shows without a scan:
+// its length and whether it begins with the query's first character. They let a search
+// pass over texts that could not score enough to matter.
+class MatchBound {
+ public:
+  explicit MatchBound(std::size_t query_length);
+
+  // The most the query can score against a text of n folded characters.
+  std::int64_t at_most(std::size_t n, bool starts_with_first) const;
+  // The most the query can score against any text.
+  std::int64_t at_most_any() const { return at_start_ + exact_; }
+
+ private:
+  std::size_t m_;
+  std::int64_t at_start_;  // the first letter at 0: word starts and runs everywhere, prefix
+  std::int64_t inside_;    // the first letter later: a word start after one skipped letter
+  std::int64_t exact_;
+};
 
 }  // namespace tovima::search

@@ -119,12 +119,32 @@ std::optional<Candidate> best_match(const Catalog& catalog, std::size_t i,
   return Candidate{static_cast<std::uint32_t>(i), *best, by_name};
 }
 
+// The most item i could score by its name or aliases, known without scanning them.
+std::int64_t best_match_bound(const Catalog& catalog, std::size_t i, std::u32string_view q,
+                              std::uint64_t query_mask, const MatchBound& bound) {
+  constexpr std::int64_t none = std::numeric_limits<std::int32_t>::min();
+  const auto most_for = [&](const TextSlice& text) {
+    if ((query_mask & ~text.mask) != 0 || text.length < q.size()) return none;
+    const bool starts_with_first = catalog.texts.visit(
+        text, [&](const auto& view) { return view.chars[0] == q[0]; });
+    return bound.at_most(text.length, starts_with_first);
+  };
+  const PreparedItem& item = catalog.prepared[i];
+  std::int64_t most = most_for(item.name);
+  for (std::uint32_t k = 0; k < item.alias_count; ++k) {
+    const std::int64_t alias = most_for(catalog.texts.alias_slices[item.first_alias + k]);
+    if (alias != none) most = std::max(most, alias - alias_penalty);
+  }
+  return most;
+}
+
 std::vector<SearchHit> rank(const Catalog& catalog, std::u32string_view q, std::size_t limit,
                             const UsageIndex& index, std::int64_t now) {
   const std::vector<PositionBoost> boosts = index.boosts_for(chars_to_string(q));
   const bool has_terms = index.has_terms();
   std::uint64_t query_mask = 0;
   for (char32_t c : q) query_mask |= char_bit(c);
+  const MatchBound match_bound(q.size());
 
   BestCandidates best(catalog, limit);
   std::vector<std::uint32_t> pos;
@@ -132,17 +152,22 @@ std::vector<SearchHit> rank(const Catalog& catalog, std::u32string_view q, std::
   auto boost = boosts.begin();
   for (std::size_t i = 0; i < catalog.size(); ++i) {
     if ((query_mask & ~catalog.prepared[i].mask) != 0) continue;
-    auto c = best_match(catalog, i, q, query_mask, pos);
-    if (!c) continue;
-
     while (boost != boosts.end() && boost->position < i) ++boost;
     const std::int32_t learned =
         boost != boosts.end() && boost->position == i ? boost->boost : 0;
     // The usage term needs a logarithm and a power: work it out only for items that can
     // still make the list with the largest term they could have.
-    const std::int32_t bound = has_terms ? index.term_bound(i) : 0;
-    if (!best.may_keep(add_saturated(c->score, learned, bound))) continue;
-    const std::int32_t term = bound == 0 ? 0 : index.term(i, now);
+    const std::int32_t term_bound = has_terms ? index.term_bound(i) : 0;
+    // Once the list is full, most items of a broad query cannot reach it even with a
+    // perfect match; they are turned away before their texts are scanned.
+    if (!best.may_keep(add_saturated(best_match_bound(catalog, i, q, query_mask, match_bound),
+                                     learned, term_bound))) {
+      continue;
+    }
+    auto c = best_match(catalog, i, q, query_mask, pos);
+    if (!c) continue;
+    if (!best.may_keep(add_saturated(c->score, learned, term_bound))) continue;
+    const std::int32_t term = term_bound == 0 ? 0 : index.term(i, now);
     c->score = add_saturated(c->score, learned, term);
     best.offer(*c);
   }

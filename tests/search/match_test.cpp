@@ -88,5 +88,42 @@ TEST(MatchScore, WorkedExamplesFromTheRules) {
   EXPECT_EQ(score("Visual Studio Code", "code"), 38);
 }
 
+struct BoundCase {
+  const char* name;
+  std::string text;
+  std::string query;
+  int bound;  // MatchBound's value for this text
+};
+
+// The bound may never be below the score, and is reached where every matched letter
+// starts a word and follows the previous one.
+TEST(MatchBound, NeverBelowTheScoreAndReachedByTheBestShapes) {
+  const BoundCase cases[] = {
+      {"exact, all word starts: reached", "A.B.C", "abc",
+       first_at_start + (word_start + run1) + (word_start + run2) + prefix + exact + length(3)},
+      {"first letter later, all word starts: reached", "x A.B", "ab",
+       word_start + lead(1) + (word_start + run1) + length(3)},
+      {"prefix of a longer name", "Notepad", "note",
+       first_at_start + (word_start + run1) + (word_start + run2) + (word_start + run3) +
+           prefix + length(7)},
+      {"first letter elsewhere", "Visual Studio Code", "code",
+       word_start + lead(1) + (word_start + run1) + (word_start + run2) + (word_start + run3) +
+           length(16)},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const PreparedText text = prepare_text(row.text);
+    const std::u32string query = normalize_text(row.query);
+    const MatchBound bound(query.size());
+    const std::int64_t most = bound.at_most(text.chars.size(), text.chars[0] == query[0]);
+    EXPECT_EQ(most, row.bound);
+    EXPECT_LE(most, bound.at_most_any());
+    std::vector<std::uint32_t> pos;
+    const auto score = match_score(text.view(), query, pos);
+    ASSERT_TRUE(score.has_value());
+    EXPECT_LE(*score, most);
+  }
+}
+
 }  // namespace
 }  // namespace tovima::search

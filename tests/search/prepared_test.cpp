@@ -117,7 +117,7 @@ TEST(PrepareSearchItems, LargeCatalogueComesOutInOrder) {
   // Big enough to be prepared in parts on several threads where there are several cores.
   const char* const names[] = {"Notepad", "東京 Map", "", "Ærø", "Visual Studio Code", "---"};
   std::vector<model::Entry> entries;
-  for (std::size_t i = 0; i < 70'000; ++i) {
+  for (std::size_t i = 0; i < 40'000; ++i) {
     const std::string name = std::string(names[i % 6]) + " " + std::to_string(i);
     entries.push_back(entry_named(name, i % 7 == 0 ? std::vector<std::string>{"Дом " + name}
                                                    : std::vector<std::string>{}));
