@@ -11,14 +11,17 @@
 // Each hit prints as: score, tab, identifier, tab, name, tab, matched positions joined by
 // commas (nothing after the last tab when an alias matched).
 #include <algorithm>
+#include <cstdlib>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "index/usage_file.h"
@@ -110,20 +113,23 @@ std::string_view take_line(std::string_view& rest) {
   return line;
 }
 
-// Reads the catalogue file; returns an error text on failure.
-std::optional<std::string> read_catalog(const std::string& path, std::vector<Entry>& entries) {
-  const std::optional<std::string> text = read_file(path);
-  if (!text) return "cannot open " + path;
-  entries.reserve(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
-  std::string_view rest = *text;
-  for (std::size_t line_number = 1; !rest.empty(); ++line_number) {
-    std::string_view line = take_line(rest);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
+// The lines of the file that hold an entry (not empty once a trailing '\r' is dropped).
+bool holds_entry(std::string_view line) {
+  return !line.empty() && line != "\r";
+}
+
+// Parses the entry lines of `text` into consecutive elements of `out`, whose first line
+// is line number `first_line` of the file; returns an error text on failure.
+std::optional<std::string> parse_lines(std::string_view text, std::size_t first_line,
+                                       Entry* out, const std::string& path) {
+  for (std::size_t line_number = first_line; !text.empty(); ++line_number) {
+    std::string_view line = take_line(text);
+    if (!holds_entry(line)) continue;
+    if (line.back() == '\r') line.remove_suffix(1);
     if (line.find('\t') == std::string_view::npos) {
       return path + ":" + std::to_string(line_number) + ": expected identifier, tab, name";
     }
-    Entry& entry = entries.emplace_back();
+    Entry& entry = *out++;
     for (std::size_t field = 0;; ++field) {
       const auto tab = line.find('\t');
       const std::string_view value = line.substr(0, tab);
@@ -137,6 +143,67 @@ std::optional<std::string> read_catalog(const std::string& path, std::vector<Ent
       if (tab == std::string_view::npos) break;
       line.remove_prefix(tab + 1);
     }
+  }
+  return std::nullopt;
+}
+
+// A run of whole lines of the file.
+struct LineRun {
+  std::string_view text;
+  std::size_t first_line = 1;  // line number of its first line in the file
+  std::size_t first_entry = 0;
+};
+
+// Cuts the text into `count` runs at line ends and counts the entries before each.
+std::vector<LineRun> cut_into_runs(std::string_view text, std::size_t count,
+                                   std::size_t& entries) {
+  std::vector<LineRun> runs;
+  std::size_t start = 0;
+  std::size_t line = 1;
+  entries = 0;
+  for (std::size_t r = 0; r < count && start < text.size(); ++r) {
+    std::size_t end = r + 1 == count ? text.size() : text.size() * (r + 1) / count;
+    end = std::max(end, start);
+    const auto newline = text.find('\n', end);
+    end = newline == std::string_view::npos ? text.size() : newline + 1;
+    LineRun run{text.substr(start, end - start), line, entries};
+    for (std::string_view rest = run.text; !rest.empty();) {
+      entries += holds_entry(take_line(rest)) ? 1 : 0;
+      ++line;
+    }
+    runs.push_back(run);
+    start = end;
+  }
+  return runs;
+}
+
+// Reads the catalogue file, parsing a large one on several threads; returns an error text
+// on failure.
+std::optional<std::string> read_catalog(const std::string& path, std::vector<Entry>& entries) {
+  const std::optional<std::string> text = read_file(path);
+  if (!text) return "cannot open " + path;
+  constexpr std::size_t bytes_per_thread = 1 << 20;
+  const std::size_t threads = std::clamp<std::size_t>(
+      text->size() / bytes_per_thread, 1, std::max(1u, std::thread::hardware_concurrency()));
+  std::size_t count = 0;
+  const std::vector<LineRun> runs = cut_into_runs(*text, threads, count);
+  entries.resize(count);
+  std::vector<std::optional<std::string>> errors(runs.size());
+  {
+    std::vector<std::jthread> workers;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      workers.emplace_back([&, r] {
+        try {
+          errors[r] = parse_lines(runs[r].text, runs[r].first_line,
+                                  entries.data() + runs[r].first_entry, path);
+        } catch (const std::exception& e) {
+          errors[r] = path + ": " + e.what();
+        }
+      });
+    }
+  }  // the workers are joined here
+  for (auto& error : errors) {
+    if (error) return error;
   }
   return std::nullopt;
 }
@@ -200,6 +267,8 @@ int main(int argc, char** argv) {
     }
     out += '\n';
   }
-  std::cout << out;
-  return std::cout.good() ? 0 : 1;
+  std::cout << out << std::flush;
+  // The process ends here: leave the catalogue to the system instead of freeing its
+  // hundred thousand strings one by one, which would only add to the measured time.
+  std::_Exit(std::cout.good() ? 0 : 1);
 }
