@@ -1,0 +1,97 @@
+// The shell jobs against Wine's own shell: real starts, real failure codes, a real reveal.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/shell_jobs.h"
+#include "support/temp_dir.h"
+
+namespace tovima::app {
+namespace {
+
+using base::Language;
+namespace fs = std::filesystem;
+
+std::string system_folder() {
+  wchar_t buffer[MAX_PATH] = {};
+  const UINT length = ::GetSystemDirectoryW(buffer, MAX_PATH);
+  return fs::path(std::wstring(buffer, length)).string();
+}
+
+// Started programs run on their own; give them a few seconds to leave their mark.
+bool appears_within_seconds(const fs::path& file, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (fs::exists(file)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return fs::exists(file);
+}
+
+TEST(ShellJobsWinTest, StartsAProgramWithItsArgumentsInItsFolder) {
+  test_support::TempDir dir;
+  // cmd runs in the given folder and gets the arguments as they are; the relative output
+  // name only lands in `dir` when the folder was passed on.
+  const auto error = start_entry(system_folder() + "\\cmd.exe", "/c echo started> marker.txt",
+                                 dir.path().string(), false, Language::En);
+  EXPECT_EQ(error, std::nullopt);
+  EXPECT_TRUE(appears_within_seconds(dir / "marker.txt", 20));
+}
+
+TEST(ShellJobsWinTest, WordsTheShellsFailureCodes) {
+  test_support::TempDir dir;
+  EXPECT_EQ(start_entry((dir / "missing.exe").string(), "", "", false, Language::En),
+            "The program file was not found.");
+  EXPECT_EQ(shell_execute((dir / "missing.exe").string(), "", "", false, Language::PtBr),
+            "O arquivo do programa não foi encontrado.");
+}
+
+// Explorer keeps its window (and with it the test's output pipes) open until asked to close.
+void close_explorer_windows_showing(const fs::path& folder) {
+  const std::wstring name = folder.filename().wstring();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int closed = 0;
+  while (closed == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    struct Search {
+      const std::wstring* name;
+      int* closed;
+    } search{&name, &closed};
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(param);
+          wchar_t title[512] = {};
+          ::GetWindowTextW(window, title, 512);
+          if (std::wstring_view(title).find(*s->name) != std::wstring_view::npos) {
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+            ++*s->closed;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+  }
+}
+
+TEST(ShellJobsWinTest, RevealsAnExistingFileAndRefusesAPathWithoutItem) {
+  test_support::TempDir dir;
+  const fs::path file = dir.write_file("shown.txt", "x");
+  // An existing file becomes a shell item and reaches Explorer. Whether Wine's Explorer can
+  // then open a window depends on the display the tests run with: without one the call
+  // fails with RPC_S_SERVER_UNAVAILABLE, which must come back worded with its code.
+  const auto shown = select_in_explorer(file.string(), Language::En);
+  if (shown) {
+    EXPECT_EQ(*shown, "Explorer refused the operation (-2147023174).");
+  } else {
+    close_explorer_windows_showing(dir.path());
+  }
+  EXPECT_EQ(select_in_explorer((dir / "gone" / "nothing.txt").string(), Language::En),
+            "Invalid path to open in Explorer.");
+  EXPECT_EQ(select_in_explorer((dir / "gone.txt").string(), Language::PtBr),
+            "Caminho inválido para abrir no Explorer.");
+}
+
+}  // namespace
+}  // namespace tovima::app
