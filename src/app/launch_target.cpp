@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/app_state.h"
+
 namespace tovima::app {
 namespace {
 
@@ -12,11 +14,11 @@ bool is_drive_path(std::string_view target) { return target.size() >= 4 && targe
 
 }  // namespace
 
-LaunchTarget launch_target_of(const index::Entry& entry) {
+LaunchTarget launch_target_of(const model::Entry& entry) {
   return std::visit(
       [&](const auto& launch) -> LaunchTarget {
         using Launch = std::decay_t<decltype(launch)>;
-        if constexpr (std::is_same_v<Launch, index::FileLaunch>) {
+        if constexpr (std::is_same_v<Launch, model::FileLaunch>) {
           return {entry.name, launch.path, launch.args, launch.work_dir, launch.path};
         } else {
           std::optional<std::string> reveal;
@@ -27,11 +29,15 @@ LaunchTarget launch_target_of(const index::Entry& entry) {
       entry.launch);
 }
 
-std::optional<LaunchTarget> find_entry_in(const std::vector<index::Entry>& entries, std::string_view id) {
-  for (const index::Entry& entry : entries) {
+std::optional<LaunchTarget> find_entry_in(const std::vector<model::Entry>& entries, std::string_view id) {
+  for (const model::Entry& entry : entries) {
     if (entry.id == id) return launch_target_of(entry);
   }
   return std::nullopt;
+}
+
+std::optional<LaunchTarget> find_entry(const AppState& state, std::string_view id) {
+  return find_entry_in(state.catalog.read()->entries, id);
 }
 
 }  // namespace tovima::app

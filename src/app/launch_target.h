@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "index/entry.h"
+#include "model/entry.h"
 
 namespace tovima::app {
+
+struct AppState;
 
 struct LaunchTarget {
   std::string name;
@@ -23,9 +25,12 @@ struct LaunchTarget {
   friend bool operator==(const LaunchTarget&, const LaunchTarget&) = default;
 };
 
-LaunchTarget launch_target_of(const index::Entry& entry);
+LaunchTarget launch_target_of(const model::Entry& entry);
 
 // The first entry whose identifier equals `id` byte for byte, or nothing.
-std::optional<LaunchTarget> find_entry_in(const std::vector<index::Entry>& entries, std::string_view id);
+std::optional<LaunchTarget> find_entry_in(const std::vector<model::Entry>& entries, std::string_view id);
+
+// find_entry_in over the current catalogue, holding its read lock only for the look-up.
+std::optional<LaunchTarget> find_entry(const AppState& state, std::string_view id);
 
 }  // namespace tovima::app

@@ -5,27 +5,27 @@
 namespace tovima::app {
 namespace {
 
-index::Entry file_entry(std::string id, std::string name, std::string path, std::string args = {},
+model::Entry file_entry(std::string id, std::string name, std::string path, std::string args = {},
                         std::string work_dir = {}) {
-  index::Entry entry;
+  model::Entry entry;
   entry.id = std::move(id);
   entry.name = std::move(name);
-  entry.launch = index::FileLaunch{std::move(path), std::move(args), std::move(work_dir)};
+  entry.launch = model::FileLaunch{std::move(path), std::move(args), std::move(work_dir)};
   return entry;
 }
 
-index::Entry shell_entry(std::string id, std::string name, std::string target) {
-  index::Entry entry;
+model::Entry shell_entry(std::string id, std::string name, std::string target) {
+  model::Entry entry;
   entry.id = std::move(id);
   entry.name = std::move(name);
-  entry.launch = index::ShellLaunch{std::move(target)};
+  entry.launch = model::ShellLaunch{std::move(target)};
   return entry;
 }
 
 TEST(LaunchTargetTest, CopiesWhatStartingAndRevealingNeed) {
   struct Case {
     const char* name;
-    index::Entry entry;
+    model::Entry entry;
     LaunchTarget expected;
   };
   const Case cases[] = {
@@ -50,7 +50,7 @@ TEST(LaunchTargetTest, CopiesWhatStartingAndRevealingNeed) {
 }
 
 TEST(LaunchTargetTest, FindsTheFirstEntryWithExactlyThatIdentifier) {
-  const std::vector<index::Entry> entries = {
+  const std::vector<model::Entry> entries = {
       file_entry("abc", "First", R"(C:\1.exe)"),
       file_entry("ABC", "Upper", R"(C:\2.exe)"),
       file_entry("abc", "Second", R"(C:\3.exe)"),
