@@ -1,5 +1,6 @@
 #include "desktop/asset_lookup.h"
 
+#include <utility>
 #include <variant>
 
 #include "base/ascii.h"
