@@ -20,6 +20,11 @@ target_compile_definitions(tovima_json INTERFACE JSON_USE_IMPLICIT_CONVERSIONS=0
 add_library(tovima_asio INTERFACE)
 target_include_directories(tovima_asio SYSTEM INTERFACE "${TOVIMA_HEADER_STAGE}")
 target_compile_definitions(tovima_asio INTERFACE ASIO_STANDALONE)
+# asio looks for clang's coroutines only in <experimental/coroutine>, which libstdc++ lacks;
+# clang 14 runs the standard <coroutine> of libstdc++ 12 fine.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_definitions(tovima_asio INTERFACE ASIO_HAS_CO_AWAIT=1)
+endif()
 if(WIN32)
   target_link_libraries(tovima_asio INTERFACE ws2_32 mswsock)
 endif()
@@ -43,3 +48,28 @@ function(tovima_provide_gtest)
     find_package(GTest REQUIRED)
   endif()
 endfunction()
+
+# libsodium (minisign verification of updates: Ed25519 and BLAKE2b): the system's natively,
+# for Windows the static build that scripts/setup makes from Debian's source package into a
+# cache outside the repository.
+add_library(tovima_sodium INTERFACE)
+if(WIN32)
+  if(DEFINED ENV{TOVIMA_CACHE})
+    set(tovima_cache_default "$ENV{TOVIMA_CACHE}")
+  else()
+    set(tovima_cache_default "/var/cache/tovima")
+  endif()
+  set(TOVIMA_SODIUM_PREFIX "${tovima_cache_default}/libsodium-mingw64" CACHE PATH
+      "libsodium built for Windows by scripts/build-libsodium-windows")
+  if(NOT EXISTS "${TOVIMA_SODIUM_PREFIX}/lib/libsodium.a")
+    message(FATAL_ERROR "libsodium for Windows is missing in ${TOVIMA_SODIUM_PREFIX}: run scripts/setup")
+  endif()
+  target_include_directories(tovima_sodium SYSTEM INTERFACE "${TOVIMA_SODIUM_PREFIX}/include")
+  target_link_libraries(tovima_sodium INTERFACE "${TOVIMA_SODIUM_PREFIX}/lib/libsodium.a")
+  target_compile_definitions(tovima_sodium INTERFACE SODIUM_STATIC)
+else()
+  find_library(TOVIMA_SODIUM_LIBRARY NAMES sodium REQUIRED)
+  find_path(TOVIMA_SODIUM_INCLUDE sodium.h REQUIRED)
+  target_include_directories(tovima_sodium SYSTEM INTERFACE "${TOVIMA_SODIUM_INCLUDE}")
+  target_link_libraries(tovima_sodium INTERFACE "${TOVIMA_SODIUM_LIBRARY}")
+endif()

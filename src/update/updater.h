@@ -1,0 +1,60 @@
+// The updater component: asks the update endpoint for the release description, tells
+// whether it names a newer version than the program's own, downloads that release's
+// package, verifies its minisign signature against the configured key and only then starts
+// it as the installer, ending the process with exit code 0.
+//
+// Every failure comes back as an error text that names what failed; nothing that did not
+// verify is ever started. Blocking: callers on the async runtime run it on a thread that
+// may wait. Methods are const and keep no state between calls, so the loop and the two
+// commands may use it at once.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "update/minisign.h"
+#include "update/release_description.h"
+#include "update/semver.h"
+#include "update/update_error.h"
+#include "update/update_platform.h"
+
+namespace tovima::update {
+
+// The largest package the updater downloads; installers are a few megabytes.
+inline constexpr std::size_t max_package_bytes = 256u * 1024 * 1024;
+
+// The updater settings of the application configuration.
+struct UpdaterConfig {
+  std::string current_version;              // the program's own semantic version
+  std::vector<std::string> endpoints;       // https addresses of the release description
+  std::string pubkey;                       // minisign public key file, base64, one line
+  std::vector<std::string> installer_args;  // given to the installer, in order
+};
+
+class Updater {
+ public:
+  // Reads and checks the settings; `platform` must outlive the updater.
+  static UpdateResult<Updater> create(const UpdaterConfig& config, UpdatePlatform& platform);
+
+  // The release description of a newer release, nothing when the endpoint names no newer
+  // version, or an error. Endpoints are asked in order until one answers with a readable
+  // description; the error is the last one's.
+  UpdateResult<std::optional<ReleaseDescription>> check() const;
+
+  // Downloads, verifies and starts the release's installer, then ends the process. Returns
+  // only with an error (or, with a platform whose exit_process returns, with nothing).
+  UpdateStatus download_and_install(const ReleaseDescription& release) const;
+
+ private:
+  Updater(SemanticVersion current, std::vector<HttpsUrl> endpoints, MinisignPublicKey key,
+          std::vector<std::string> installer_args, UpdatePlatform& platform);
+
+  SemanticVersion current_;
+  std::vector<HttpsUrl> endpoints_;
+  MinisignPublicKey key_;
+  std::vector<std::string> installer_args_;
+  UpdatePlatform* platform_;
+};
+
+}  // namespace tovima::update

@@ -1,0 +1,47 @@
+// Keys and signatures made with Debian's minisign 0.11 (minisign -G -W; minisign -S for the
+// prehashed form, minisign -S -l for the legacy one), so the reader is checked against the
+// tool's real output rather than against our own idea of the format.
+#pragma once
+
+#include <string_view>
+
+namespace tovima::update::fixtures {
+
+inline constexpr std::string_view package = "tovima test package\n";
+
+// Key A: id C60C601C00E9EB8B.
+inline constexpr std::string_view key_a_file =
+    "untrusted comment: minisign public key C60C601C00E9EB8B\n"
+    "RWSL6+kAHGAMxjy1dsdKOo2/XBeE7diUfks8xquucOiWSe+DpEbQcjF3\n";
+// The same file as the updater settings hold it: base64 of the file, one line.
+inline constexpr std::string_view key_a_setting =
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgQzYwQzYwMUMwMEU5RUI4QgpSV1NMNitrQUhHQU14ankxZHNkS09vMi9YQmVF"
+    "N2RpVWZrczh4cXV1Y09pV1NlK0RwRWJRY2pGMwo=";
+
+// Key B: id A71A35806906DA8F.
+inline constexpr std::string_view key_b_file =
+    "untrusted comment: minisign public key A71A35806906DA8F\n"
+    "RWSP2gZpgDUapwf6MzTFb1XRimOCG6Cgg+2G6X/tnB6nD4+UuFoY5lWe\n";
+
+// `package` signed with key A, prehashed (the default).
+inline constexpr std::string_view prehashed_by_a =
+    "untrusted comment: signature from minisign secret key\n"
+    "RUSL6+kAHGAMxojgADS1DllbOs+s1+XdxTkhQMtzOBBD2Ai/5WdpHjs8euBYgM8OeIZxP+33hSpnhD6X8LOBqTpXy63u1quSzAU=\n"
+    "trusted comment: tovima 1.0.2 test release\n"
+    "PI/f/Nxm6Qglqy4lexKYN4JeIzikUK71qHYaOp43/vW/Z0q5SxC+U4WNH0Q9m6bBRe/ImoZVxcZjRY84A+NRAw==\n";
+
+// `package` signed with key A in the legacy form (-l).
+inline constexpr std::string_view legacy_by_a =
+    "untrusted comment: signature from minisign secret key\n"
+    "RWSL6+kAHGAMxme3XZKDiH6eohtqlky35v1jS8EVXpyXgv9xaSCL3tx+PwtSGiSsfUpAbJSFNQ5B7FtJbw9RpDv9cDCyf8fMJwQ=\n"
+    "trusted comment: tovima 1.0.2 legacy\n"
+    "ECq05VBr2XiKbDEBpGqyx2l8yTRUZ7BC+N2Ojbcf0ksQEIVNOAvim6ib+DSVh39fnmAoGbtBJ93WDA8aDRZ4AA==\n";
+
+// `package` signed with key B, prehashed.
+inline constexpr std::string_view prehashed_by_b =
+    "untrusted comment: signature from minisign secret key\n"
+    "RUSP2gZpgDUap5FLgthn1L86MlHS64kX94PtV/+7znnFVD7j9uL2EjMFAAFfE/e9C3p4m9ERTsZBhoz9gmDERSE8cdq4OIiA2wg=\n"
+    "trusted comment: signed by b\n"
+    "spj+bWJ2B4joRod/cf2StfUvalIVxVDmh0JnxfwiNvrPHH91NIsHNdWf9e53UcuZXaZVMWuvp6MWg7wnSRk6DQ==\n";
+
+}  // namespace tovima::update::fixtures
