@@ -3,6 +3,9 @@
 // tool's real output rather than against our own idea of the format.
 #pragma once
 
+#include <sodium.h>
+
+#include <string>
 #include <string_view>
 
 namespace tovima::update::fixtures {
@@ -43,5 +46,32 @@ inline constexpr std::string_view prehashed_by_b =
     "RUSP2gZpgDUap5FLgthn1L86MlHS64kX94PtV/+7znnFVD7j9uL2EjMFAAFfE/e9C3p4m9ERTsZBhoz9gmDERSE8cdq4OIiA2wg=\n"
     "trusted comment: signed by b\n"
     "spj+bWJ2B4joRod/cf2StfUvalIVxVDmh0JnxfwiNvrPHH91NIsHNdWf9e53UcuZXaZVMWuvp6MWg7wnSRk6DQ==\n";
+
+// Standard base64 both ways, as the one-line key setting and the release description use.
+inline std::string base64(std::string_view bytes) {
+  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  out.resize(out.size() - 1);  // the terminating NUL
+  return out;
+}
+inline std::string unbase64(std::string_view text) {
+  std::string out(text.size(), '\0');
+  std::size_t length = 0;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
+                        &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+    return {};
+  }
+  out.resize(length);
+  return out;
+}
+
+// A release description offering `version` at `package_url` with `signature_file`.
+inline std::string release_description(std::string_view version, std::string_view package_url,
+                                       std::string_view signature_file = prehashed_by_a) {
+  return std::string(R"({"version":")") + std::string(version) +
+         R"(","notes":"n","pub_date":"2026-12-17T12:00:00Z","platforms":{"windows-x86_64":{"url":")" +
+         std::string(package_url) + R"(","signature":")" + base64(signature_file) + R"("}}})";
+}
 
 }  // namespace tovima::update::fixtures

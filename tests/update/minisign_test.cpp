@@ -1,7 +1,6 @@
 #include "update/minisign.h"
 
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 #include <string>
 
@@ -10,23 +9,8 @@
 namespace tovima::update {
 namespace {
 
-std::string base64(std::string_view bytes) {
-  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  out.resize(out.size() - 1);  // the terminating NUL
-  return out;
-}
-
-std::string unbase64(std::string_view text) {
-  std::string out(text.size(), '\0');
-  std::size_t length = 0;
-  EXPECT_EQ(sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
-                              nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL),
-            0);
-  out.resize(length);
-  return out;
-}
+using fixtures::base64;
+using fixtures::unbase64;
 
 // Line `index` (0-based) of a minisign file, and the file with that line replaced.
 std::string line_of(std::string_view file, int index) {

@@ -1,74 +1,23 @@
 #include "update/updater.h"
 
 #include <gtest/gtest.h>
-#include <sodium.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "support/fake_update_platform.h"
 #include "update/minisign_fixtures.h"
 
 namespace tovima::update {
 namespace {
 
-std::string base64(std::string_view bytes) {
-  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  out.resize(out.size() - 1);
-  return out;
-}
-
-// Serves bodies from memory by URL and records what the updater asked of the system.
-class FakePlatform : public UpdatePlatform {
- public:
-  struct Package : DownloadedPackage {
-    explicit Package(std::string bytes) : bytes(std::move(bytes)) {}
-    UpdateStatus read(const std::function<void(std::string_view)>& sink) override {
-      sink(bytes);
-      return std::nullopt;
-    }
-    std::string bytes;
-  };
-
-  std::map<std::string, std::string> bodies;  // by URL text
-  std::vector<std::string> requests;          // URL texts, in order
-  std::vector<std::size_t> limits;
-  std::string downloaded_name;
-  std::optional<std::vector<std::string>> started_with;
-  std::optional<UpdateError> start_error;
-  bool exited = false;
-
-  UpdateResult<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes) override {
-    requests.push_back(url.text());
-    limits.push_back(max_bytes);
-    const auto found = bodies.find(url.text());
-    if (found == bodies.end()) return update_error("could not connect to " + url.host);
-    return found->second;
-  }
-  UpdateResult<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl& url, std::size_t max_bytes,
-                                                            std::string_view file_name) override {
-    downloaded_name = std::string(file_name);
-    UpdateResult<std::string> body = fetch(url, max_bytes);
-    if (auto* error = std::get_if<UpdateError>(&body)) return *error;
-    return std::unique_ptr<DownloadedPackage>(std::make_unique<Package>(std::get<std::string>(body)));
-  }
-  UpdateStatus start_installer(DownloadedPackage&, const std::vector<std::string>& arguments) override {
-    if (start_error) return start_error;
-    started_with = arguments;
-    return std::nullopt;
-  }
-  void exit_process() override { exited = true; }
-};
+using FakePlatform = test_support::FakeUpdatePlatform;
 
 constexpr const char* k_endpoint = "https://updates.example/releases/latest.json";
 constexpr const char* k_package_url = "https://updates.example/tovima-1.0.2-setup.exe";
 
 std::string description(std::string_view version, std::string_view signature_file = fixtures::prehashed_by_a) {
-  return std::string(R"({"version":")") + std::string(version) +
-         R"(","notes":"n","pub_date":"2026-12-17T12:00:00Z","platforms":{"windows-x86_64":{"url":")" + k_package_url +
-         R"(","signature":")" + base64(signature_file) + R"("}}})";
+  return fixtures::release_description(version, k_package_url, signature_file);
 }
 
 UpdaterConfig config() {

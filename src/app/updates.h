@@ -1,0 +1,49 @@
+// The program's side of updating: the checks and installations that the background update
+// task and the two commands "check_update" and "install_update" make through the updater
+// component, and the idle test that keeps an update from interrupting the user.
+//
+// Blocking: each call waits for the updater (network, download) or, for the idle test, for
+// the main thread's answer. Callers on the async runtime call them from the task itself,
+// as the update task and the two command tasks do. Nothing here is serialised: a command
+// may check or install while the background task does the same.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_state.h"
+#include "desktop/app.h"
+#include "desktop/command_call.h"
+#include "update/update_loop.h"
+#include "update/update_platform.h"
+#include "update/updater.h"
+
+namespace tovima::app {
+
+// What updating needs of the application; every reference must outlive the tasks that use
+// it (the framework and the platform live until the process ends).
+struct UpdateContext {
+  desktop::App& app;
+  SharedAppState state;
+  update::UpdaterConfig config;  // the updater settings of the application configuration
+  update::UpdatePlatform& platform;
+};
+
+// The version text of a newer release, nothing, or the updater's error text.
+update::CheckOutcome check_for_update(const UpdateContext& context);
+
+// A fresh check, then download, verify and install what it finds. Nothing when there was
+// nothing to install (or, with a platform whose exit returns, after installing); otherwise
+// the error. On Windows a successful installation ends the process inside this call.
+update::UpdateStatus install_available_update(const UpdateContext& context);
+
+// True when installing now would not disturb the user: no index run active and the
+// launcher window "main" hidden (or absent, or not answering).
+bool is_idle_for_update(const UpdateContext& context);
+
+// The answers of the two commands: the version as a JSON string or null, or the error.
+desktop::CommandReply check_update_reply(const UpdateContext& context);
+desktop::CommandReply install_update_reply(const UpdateContext& context);
+
+}  // namespace tovima::app
