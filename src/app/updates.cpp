@@ -4,10 +4,14 @@ namespace tovima::app {
 
 namespace {
 
-// The launcher window's label (Part of the configuration's one window declaration).
+// The launcher window's label, as the configuration declares it.
 constexpr std::string_view launcher_label = "main";
 
 }  // namespace
+
+update::UpdaterConfig updater_config(const AppContext& context) {
+  return {context.identity.version, context.updater.endpoints, context.updater.pubkey, context.updater.installer_args};
+}
 
 update::CheckOutcome check_for_update(const UpdateContext& context) {
   update::UpdateResult<update::Updater> updater = update::Updater::create(context.config, context.platform);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app_context.h"
 #include "app/app_state.h"
 #include "desktop/app.h"
 #include "desktop/command_call.h"
@@ -29,6 +30,10 @@ struct UpdateContext {
   update::UpdaterConfig config;  // the updater settings of the application configuration
   update::UpdatePlatform& platform;
 };
+
+// The updater's settings as the application configuration states them, with the program's
+// own version to compare against.
+update::UpdaterConfig updater_config(const AppContext& context);
 
 // The version text of a newer release, nothing, or the updater's error text.
 update::CheckOutcome check_for_update(const UpdateContext& context);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/embedded_assets.h"
 #include "support/fake_app.h"
 #include "support/fake_update_platform.h"
 #include "update/minisign_fixtures.h"
@@ -38,6 +39,19 @@ class Updates : public testing::Test {
   SharedAppState state_;
   UpdateContext context_;
 };
+
+// The configured key, endpoint and own version are usable: the updater can be set up from
+// them, and it asks the product's own address.
+TEST_F(Updates, TheApplicationConfigurationSetsUpTheUpdater) {
+  const update::UpdaterConfig config = updater_config(app_context(embedded_asset_table()));
+  EXPECT_EQ(config.current_version, "1.0.1");
+  EXPECT_EQ(config.endpoints, std::vector<std::string>{k_endpoint});
+  EXPECT_EQ(config.installer_args, k_switches);
+  const update::UpdateResult<update::Updater> updater = update::Updater::create(config, platform_);
+  ASSERT_TRUE(std::holds_alternative<update::Updater>(updater)) << std::get<update::UpdateError>(updater).text;
+  std::get<update::Updater>(updater).check();
+  EXPECT_EQ(platform_.requests, std::vector<std::string>{k_endpoint});
+}
 
 TEST_F(Updates, CheckAnswersTheNewerVersionNullOrTheError) {
   EXPECT_EQ(check_update_reply(context_).error, "could not connect to tovima.sarvint.com");
