@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "base/durable_write.h"
+
 namespace tovima::base {
 
 namespace {
@@ -66,16 +68,9 @@ std::filesystem::path tmp_path(const std::filesystem::path& target) {
 
 bool replace_file(const std::filesystem::path& target, std::string_view bytes) {
   const std::filesystem::path sibling = tmp_path(target);
-  {
-    std::ofstream out(sibling, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(sibling, target, error);
-  return !error;
+  // Flushed before the rename: otherwise a power loss soon after could leave the target
+  // renamed to a sibling whose content never reached the disk (empty or partial).
+  return write_and_flush(sibling, bytes) && rename_durably(sibling, target);
 }
 
 }  // namespace tovima::base

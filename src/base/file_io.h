@@ -1,8 +1,9 @@
 // Whole-file reads and the replace-through-a-sibling write every saved file goes through.
 //
 // A file is never written in place: the new content goes to a sibling whose extension is
-// "tmp", which is renamed over the target only after the whole write succeeded, so a crash
-// or a full disk leaves the previous file as it was. Safe from any thread.
+// "tmp", which is flushed to the disk and only then renamed over the target (the rename
+// written through as well), so a crash, a power loss or a full disk leaves either the
+// previous file or the whole new one. Safe from any thread.
 #pragma once
 
 #include <filesystem>
@@ -26,9 +27,9 @@ std::optional<std::string> read_file(const std::filesystem::path& path,
 // name replaced by "tmp" ("index.bin" -> "index.tmp"), or ".tmp" added when there is none.
 std::filesystem::path tmp_path(const std::filesystem::path& target);
 
-// Writes `bytes` to tmp_path(target), then renames it over `target`. Returns false (and
-// leaves `target` untouched) when either step fails; a stale sibling is simply overwritten
-// next time.
+// Writes `bytes` to tmp_path(target) and flushes them to the disk, then renames it over
+// `target`. Returns false (and leaves `target` untouched) when the write, the flush or the
+// rename fails; a stale sibling is simply overwritten next time.
 bool replace_file(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace tovima::base
