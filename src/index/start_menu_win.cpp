@@ -14,7 +14,6 @@
 #include "sys/dir_listing.h"
 #include "sys/shell_link.h"
 #include "sys/utf16.h"
-#include "sys/utf16_valid.h"
 
 namespace tovima::index {
 namespace {

@@ -13,7 +13,6 @@
 #include "sys/com.h"
 #include "sys/unique_handle.h"
 #include "sys/utf16.h"
-#include "sys/utf16_valid.h"
 
 namespace tovima::index {
 namespace {
@@ -24,9 +23,7 @@ constexpr ULONG batch_size = 16;
 std::optional<std::string> display_name(IShellItem* item, SIGDN form) {
   sys::UniqueCoTaskMem<wchar_t> text;
   if (FAILED(item->GetDisplayName(form, text.put())) || !text) return std::nullopt;
-  const std::wstring_view units(text.get());
-  if (!sys::is_valid_utf16(units)) return std::nullopt;
-  return sys::to_utf8(units);
+  return sys::to_utf8_strict(text.get());
 }
 
 void append_item(IShellItem* item, std::vector<AppsFolderItem>& items) {

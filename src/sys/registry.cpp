@@ -45,22 +45,6 @@ std::optional<RawValue> query_value(HKEY key, std::string_view name) {
   return std::nullopt;
 }
 
-// Strict UTF-16 to UTF-8: a lone surrogate means the value does not decode.
-std::optional<std::string> decode_utf16(std::wstring_view units) {
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const auto u = static_cast<char16_t>(units[i]);
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 1 >= units.size()) return std::nullopt;
-      const auto low = static_cast<char16_t>(units[i + 1]);
-      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-      ++i;
-    } else if (u >= 0xDC00 && u <= 0xDFFF) {
-      return std::nullopt;
-    }
-  }
-  return to_utf8(units);
-}
-
 }  // namespace
 
 UniqueHkey open_registry_key(HKEY root, std::string_view path, RegistryView view, REGSAM access) {
@@ -82,7 +66,7 @@ std::optional<std::string> read_string_value(HKEY key, std::string_view name) {
   std::wstring units(raw->bytes.size() / sizeof(wchar_t), L'\0');
   if (!units.empty()) raw->bytes.copy(reinterpret_cast<char*>(units.data()), units.size() * sizeof(wchar_t));
   while (!units.empty() && units.back() == L'\0') units.pop_back();
-  return decode_utf16(units);
+  return to_utf8_strict(units);
 }
 
 std::optional<std::string> read_string_value(HKEY root, std::string_view path,

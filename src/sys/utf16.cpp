@@ -1,41 +1,57 @@
 #include "sys/utf16.h"
 
-#include "base/utf8.h"
+#include <windows.h>
+
+#include <limits>
 
 namespace tovima::sys {
+namespace {
 
-std::wstring to_utf16(std::string_view text) {
-  std::wstring out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const char32_t c = base::next_char(text, pos);
-    if (c >= 0x10000) {
-      const char32_t v = c - 0x10000;
-      out.push_back(static_cast<wchar_t>(0xD800 + (v >> 10)));
-      out.push_back(static_cast<wchar_t>(0xDC00 + (v & 0x3FF)));
-    } else {
-      out.push_back(static_cast<wchar_t>(c));
-    }
+// Both converters take int lengths; longer texts are not ours to convert.
+bool fits_int(std::size_t size) { return size <= static_cast<std::size_t>(std::numeric_limits<int>::max()); }
+
+std::optional<std::wstring> widen(std::string_view text, DWORD flags) {
+  if (text.empty()) return std::wstring();
+  if (!fits_int(text.size())) return std::nullopt;
+  const int size = static_cast<int>(text.size());
+  const int length = ::MultiByteToWideChar(CP_UTF8, flags, text.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring out(static_cast<std::size_t>(length), L'\0');
+  if (::MultiByteToWideChar(CP_UTF8, flags, text.data(), size, out.data(), length) != length) {
+    return std::nullopt;
   }
   return out;
 }
 
-std::string to_utf8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = static_cast<char16_t>(text[i]);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-      const char32_t low = static_cast<char16_t>(text[i + 1]);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    base::append_utf8(out, c);  // a lone surrogate becomes U+FFFD
+std::optional<std::string> narrow(std::wstring_view text, DWORD flags) {
+  if (text.empty()) return std::string();
+  if (!fits_int(text.size())) return std::nullopt;
+  const int size = static_cast<int>(text.size());
+  const int length =
+      ::WideCharToMultiByte(CP_UTF8, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::nullopt;
+  std::string out(static_cast<std::size_t>(length), '\0');
+  if (::WideCharToMultiByte(CP_UTF8, flags, text.data(), size, out.data(), length, nullptr,
+                            nullptr) != length) {
+    return std::nullopt;
   }
   return out;
 }
+
+}  // namespace
+
+std::optional<std::wstring> to_utf16_strict(std::string_view text) {
+  return widen(text, MB_ERR_INVALID_CHARS);
+}
+
+std::optional<std::string> to_utf8_strict(std::wstring_view text) {
+  return narrow(text, WC_ERR_INVALID_CHARS);
+}
+
+std::wstring to_utf16(std::string_view text) { return widen(text, 0).value_or(std::wstring()); }
+
+std::string to_utf8(std::wstring_view text) { return narrow(text, 0).value_or(std::string()); }
+
+bool is_valid_utf16(std::wstring_view text) { return to_utf8_strict(text).has_value(); }
 
 }  // namespace tovima::sys
