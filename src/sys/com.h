@@ -46,8 +46,12 @@ class ComPtr {
   explicit operator bool() const noexcept { return ptr_ != nullptr; }
 
   T* release() noexcept { return std::exchange(ptr_, nullptr); }
+  // Takes over the reference `value` carries and releases the one held before; resetting
+  // to the interface already held keeps its one reference (releasing it could free the
+  // object this pointer still names).
   void reset(T* value = nullptr) noexcept {
-    if (T* old = std::exchange(ptr_, value)) old->Release();
+    T* old = std::exchange(ptr_, value);
+    if (old && old != value) old->Release();
   }
   // Releases the current interface and hands out the slot for an API that fills it.
   T** put() noexcept {

@@ -31,9 +31,11 @@ class UniqueHandle {
 
   Value release() noexcept { return std::exchange(value_, Traits::invalid()); }
 
+  // Takes `value` and frees the one held before; resetting to the value already held
+  // keeps it open (closing it would leave the owner holding a closed handle).
   void reset(Value value = Traits::invalid()) noexcept {
     const Value old = std::exchange(value_, value);
-    if (old != Traits::invalid()) Traits::close(old);
+    if (old != Traits::invalid() && old != value) Traits::close(old);
   }
 
   // Frees the current value, then hands out its address for an API that writes a new one.
