@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "index/merge.h"
 #include "support/temp_dir.h"
 
 namespace tovima::app {
@@ -107,6 +106,10 @@ class Probe : public ::testing::Test {
   FakeHost host_;
 };
 
+// The fixture's seven entries stay seven after the merge: no two share a launch target,
+// and the one Windows tool shares neither its path nor its folded name with another.
+constexpr std::size_t merged_count = 7;
+
 void expect_matches(const std::string& line, const std::string& pattern) {
   EXPECT_TRUE(std::regex_match(line, std::regex(pattern))) << "line: " << line << "\npattern: " << pattern;
 }
@@ -131,9 +134,8 @@ void expect_summary_and_searches(const std::vector<std::string>& lines, std::siz
 }
 
 TEST_F(Probe, ReportsCountsSearchesAndIconTestWithoutQuery) {
-  const std::size_t merged = index::merge_sources(host_.sources, base::SourceToggles{}).size();
   const std::vector<std::string> lines = report(std::nullopt);
-  expect_summary_and_searches(lines, 0, merged);
+  expect_summary_and_searches(lines, 0, merged_count);
   // Three of the first twenty entries have icons; the fake's PNGs are "PNG:" + source.
   const std::size_t bytes = 2 * 4 + std::string(R"(C:\VS Code\Code.exe)").size() +
                             std::string(R"(C:\Windows\notepad.exe)").size() + std::string("PNG:ms-settings:display").size();
@@ -151,11 +153,10 @@ TEST_F(Probe, SampleSearchesShowTheTopNames) {
 }
 
 TEST_F(Probe, ListsEveryEntryMatchingTheQueryWithItsIcon) {
-  const std::size_t merged = index::merge_sources(host_.sources, base::SourceToggles{}).size();
   const std::vector<std::string> lines = report("CODE");
   // Name, target and alias matches ("Editor" in its path); not "Sons", whose subtitle and
   // arguments alone hold it.
-  expect_summary_and_searches(lines, 1 + 3 * 4, merged);
+  expect_summary_and_searches(lines, 1 + 3 * 4, merged_count);
   EXPECT_EQ(lines[7], "--------------------------------");
 
   const std::filesystem::path icon = host_.folder.path() / "probe" / "00000000000000a1.png";
@@ -182,9 +183,8 @@ TEST_F(Probe, ListsEveryEntryMatchingTheQueryWithItsIcon) {
 }
 
 TEST_F(Probe, QueryMatchingNothingPrintsOnlyTheSeparator) {
-  const std::size_t merged = index::merge_sources(host_.sources, base::SourceToggles{}).size();
   const std::vector<std::string> lines = report("zzz");
-  expect_summary_and_searches(lines, 1, merged);
+  expect_summary_and_searches(lines, 1, merged_count);
   EXPECT_EQ(lines[7], "--------------------------------");
   EXPECT_FALSE(std::filesystem::exists(host_.folder.path() / "probe"));
 }

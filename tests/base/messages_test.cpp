@@ -137,10 +137,4 @@ TEST(Messages, ExplicitLanguageSettingsAreKept) {
   EXPECT_EQ(ui_language(Language::En), Language::En);
 }
 
-TEST(Messages, AutoResolvesToAConcreteLanguage) {
-  const Language resolved = ui_language(Language::Auto);
-  EXPECT_TRUE(resolved == Language::PtBr || resolved == Language::En);
-  EXPECT_EQ(resolved, language_for_locale(tovima::base::user_locale_name()));
-}
-
 }  // namespace

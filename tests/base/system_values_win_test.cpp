@@ -9,7 +9,6 @@
 #include "base/messages.h"
 #include "base/windows_build.h"
 #include "support/registry_sandbox.h"
-#include "sys/registry.h"
 
 namespace {
 
@@ -21,29 +20,20 @@ using tovima::base::windows_build_at;
 using tovima::test_support::RegistrySandbox;
 using tovima::test_support::utf16_bytes;
 
-// The locale as the registry may hold it, down to the language it resolves to.
-TEST(SystemValues, LocaleLanguageFromRegistry) {
+// The wrapper reads "LocaleName" as a string and passes it on; how a value decodes is
+// registry_test.cpp's, and which language a name means is messages_test.cpp's.
+TEST(SystemValues, LocaleNameFromRegistry) {
   struct Case {
     const char* name;
     DWORD type;  // REG_NONE: no value at all
     std::string bytes;
-    Language expected;
+    std::optional<std::string> expected;
   };
   const std::uint32_t dword = 0x0416;  // pt-BR's LCID, but of the wrong type
   const Case cases[] = {
-      {"pt-BR", REG_SZ, utf16_bytes(u"pt-BR\0"sv), Language::PtBr},
-      {"pt-PT", REG_SZ, utf16_bytes(u"pt-PT\0"sv), Language::PtBr},
-      {"PT", REG_SZ, utf16_bytes(u"PT\0"sv), Language::PtBr},
-      {"PT-br as REG_EXPAND_SZ", REG_EXPAND_SZ, utf16_bytes(u"PT-br\0"sv), Language::PtBr},
-      {"pt-BR without terminator", REG_SZ, utf16_bytes(u"pt-BR"sv), Language::PtBr},
-      {"en-US", REG_SZ, utf16_bytes(u"en-US\0"sv), Language::En},
-      {"es-ES", REG_SZ, utf16_bytes(u"es-ES\0"sv), Language::En},
-      {"p", REG_SZ, utf16_bytes(u"p\0"sv), Language::En},
-      {"empty", REG_SZ, utf16_bytes(u"\0"sv), Language::En},
-      {"REG_DWORD", REG_DWORD, std::string(reinterpret_cast<const char*>(&dword), 4),
-       Language::En},
-      {"does not decode", REG_SZ, utf16_bytes(u"pt\xD800"sv), Language::En},
-      {"missing value", REG_NONE, "", Language::En},
+      {"pt-BR", REG_SZ, utf16_bytes(u"pt-BR\0"sv), "pt-BR"},
+      {"REG_DWORD", REG_DWORD, std::string(reinterpret_cast<const char*>(&dword), 4), std::nullopt},
+      {"missing value", REG_NONE, "", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,7 +43,7 @@ TEST(SystemValues, LocaleLanguageFromRegistry) {
     } else {
       ASSERT_TRUE(sandbox.set_raw("LocaleName", c.type, c.bytes));
     }
-    EXPECT_EQ(language_for_locale(locale_name_at(sandbox.root(), sandbox.path())), c.expected);
+    EXPECT_EQ(locale_name_at(sandbox.root(), sandbox.path()), c.expected);
   }
 }
 
@@ -63,6 +53,8 @@ TEST(SystemValues, MissingLocaleKeyMeansEnglish) {
   EXPECT_EQ(language_for_locale(locale_name_at(sandbox.root(), sandbox.path())), Language::En);
 }
 
+// The wrapper reads "CurrentBuild" and passes it to parse_build_number, whose rules are
+// windows_build_test.cpp's.
 TEST(SystemValues, BuildNumberFromRegistry) {
   struct Case {
     const char* name;
@@ -70,18 +62,9 @@ TEST(SystemValues, BuildNumberFromRegistry) {
     std::string bytes;
     std::uint32_t expected;
   };
-  const std::uint32_t dword = 22631;
   const Case cases[] = {
       {"22631", REG_SZ, utf16_bytes(u"22631\0"sv), 22631},
-      {"+22631", REG_SZ, utf16_bytes(u"+22631\0"sv), 22631},
-      {"REG_EXPAND_SZ", REG_EXPAND_SZ, utf16_bytes(u"19045\0"sv), 19045},
-      {"trailing NULs dropped before parsing", REG_SZ, utf16_bytes(u"19045\0\0"sv), 19045},
-      {"22631 and a blank", REG_SZ, utf16_bytes(u"22631 \0"sv), 0},
-      {"-1", REG_SZ, utf16_bytes(u"-1\0"sv), 0},
-      {"empty", REG_SZ, utf16_bytes(u"\0"sv), 0},
-      {"22631.1", REG_SZ, utf16_bytes(u"22631.1\0"sv), 0},
-      {"eleven nines", REG_SZ, utf16_bytes(u"99999999999\0"sv), 0},
-      {"REG_DWORD", REG_DWORD, std::string(reinterpret_cast<const char*>(&dword), 4), 0},
+      {"not a number", REG_SZ, utf16_bytes(u"22631.1\0"sv), 0},
       {"missing value", REG_NONE, "", 0},
   };
   for (const Case& c : cases) {
@@ -106,11 +89,11 @@ TEST(SystemValues, WindowsBuildReadsTheSystem) {
   EXPECT_EQ(tovima::base::windows_build(), 19045u);
 }
 
+// The test prefix's user locale is pt-BR (scripts/wine-prefix), so an automatic language
+// that ignored the system would show here as English.
 TEST(SystemValues, AutoLanguageFollowsTheUserLocale) {
-  const std::optional<std::string> locale = tovima::sys::read_string_value(
-      HKEY_CURRENT_USER, tovima::base::international_key, "LocaleName");
-  EXPECT_EQ(tovima::base::user_locale_name(), locale);
-  EXPECT_EQ(tovima::base::ui_language(Language::Auto), language_for_locale(locale));
+  EXPECT_EQ(tovima::base::user_locale_name(), "pt-BR");
+  EXPECT_EQ(tovima::base::ui_language(Language::Auto), Language::PtBr);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "base/env_var.h"
 #include "base/messages.h"
-#include "base/windows_build.h"
 #include "index/builtin_tables.h"
 #include "index/scan_rules.h"
 #include "support/temp_dir.h"
@@ -74,13 +73,14 @@ TEST(BuiltinTablesWinTest, ResolvesAgainstTheSystemFolders) {
   }
 }
 
+// The test prefix reports Windows 10 build 19045 (scripts/wine-prefix): the pages of
+// Windows 10 from 1803 on, none of Windows 11's.
 TEST(BuiltinTablesWinTest, SettingsPagesFollowTheSystemsBuild) {
-  const std::uint32_t build = base::windows_build();
   const std::vector<model::Entry> pages = builtin_entries(settings_pages_table(), "setting", "",
                                                    model::SourceKind::SettingsPages, base::Language::PtBr);
-  EXPECT_EQ(find_named(pages, "Aplicativos e recursos") != nullptr, build <= 21999);
-  EXPECT_EQ(find_named(pages, "Aplicativos instalados") != nullptr, build >= 22000);
-  EXPECT_EQ(find_named(pages, "Aplicativos de Inicialização") != nullptr, build >= 17134);
+  EXPECT_NE(find_named(pages, "Aplicativos e recursos"), nullptr);  // up to build 21999
+  EXPECT_EQ(find_named(pages, "Aplicativos instalados"), nullptr);  // from build 22000
+  EXPECT_NE(find_named(pages, "Aplicativos de Inicializa\xC3\xA7\xC3\xA3o"), nullptr);  // from 17134
   const model::Entry* programs = find_named(pages, "Programas e Recursos");
   ASSERT_NE(programs, nullptr);
   EXPECT_EQ(std::get<model::FileLaunch>(programs->launch).args, "appwiz.cpl");

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "index/scan_rules.h"
+#include "index/shortcut_entry.h"
 #include "sys/com.h"
 #include "sys/shell_link.h"
 #include "sys/utf16.h"
@@ -285,12 +286,9 @@ TEST_F(StartMenuTest, SkipsJunkNamesAndKeepsPrograms) {
     const wchar_t* file;
     bool kept;
   };
-  const Case cases[] = {
-      {L"Uninstall Tool.lnk", false}, {L"Leia-me.lnk", false},
-      {L"Release Notes.lnk", false},  {L"Notas de versão.lnk", false},
-      {L"Website.lnk", false},        {L"Help Desk Manager.lnk", false},
-      {L"Thread Media.lnk", false},   {L"Visual Studio.lnk", true},
-  };
+  // The name rules themselves are tested in scan_rules_test.cpp; these rows show that the
+  // file's own name is what they judge.
+  const Case cases[] = {{L"Uninstall Tool.lnk", false}, {L"Visual Studio.lnk", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(sys::to_utf8(c.file));
     const fs::path link = add_shortcut(machine_menu() / c.file, {app_.wstring(), L"", L"", L""});
@@ -299,15 +297,12 @@ TEST_F(StartMenuTest, SkipsJunkNamesAndKeepsPrograms) {
 }
 
 TEST_F(StartMenuTest, SkipsDocumentsInstallerTempAndMissingTargets) {
+  // The exclusion rules are tested in shortcut_entry_test.cpp; these rows show that the
+  // resolved target is what they judge and that existence is asked of the real disk.
   const fs::path pdf = add_target(L"Docs\\Guide.pdf");
   const fs::path installer = add_outside_file(
       fs::path(L"C:\\Windows\\Installer") /
       (L"tovima-" + std::to_wstring(::GetCurrentProcessId()) + L".exe"));
-  // A user's local temporary folder laid out as Windows has it (Wine puts its own
-  // temporary folder elsewhere).
-  const fs::path in_temp = add_target(L"Users\\me\\AppData\\Local\\Temp\\setup.exe");
-  std::wstring temp_upper = in_temp.wstring();
-  ::CharUpperBuffW(temp_upper.data(), static_cast<DWORD>(temp_upper.size()));
 
   struct Case {
     const char* name;
@@ -316,8 +311,6 @@ TEST_F(StartMenuTest, SkipsDocumentsInstallerTempAndMissingTargets) {
   const Case cases[] = {
       {"pdf document", pdf.wstring()},
       {"windows installer folder", installer.wstring()},
-      {"local temporary folder", in_temp.wstring()},
-      {"local temporary folder in upper case", temp_upper},
       {"missing file", (root_ / L"Program Files\\Gone\\gone.exe").wstring()},
   };
   for (const Case& c : cases) {
@@ -367,14 +360,14 @@ TEST_F(StartMenuTest, NothingResolvesOnAThreadWithoutCom) {
   EXPECT_FALSE(resolved);
 }
 
+// The address rules are tested in shortcut_entry_test.cpp; these files show the wiring:
+// the file's name judged before it is read, its contents read through the bounded reader.
 TEST_F(StartMenuTest, ReadsInternetShortcuts) {
-  write_file(machine_menu() / L"Portal.url",
-             "[InternetShortcut]\r\nURL=https://portal.example/home\r\nIconIndex=0\r\n");
-  write_file(machine_menu() / L"Blank First.url",
-             "[InternetShortcut]\r\nURL=  \r\nURL=https://later.example/\r\n");
-  write_file(machine_menu() / L"Lower Prefix.url", "[InternetShortcut]\r\nurl=https://lower.example/\r\n");
-  write_file(machine_menu() / L"Latin One.url", "[InternetShortcut]\r\nURL=https://caf\xe9.example/\r\n");
+  const std::string portal = "[InternetShortcut]\r\nURL=https://portal.example/home\r\nIconIndex=0\r\n";
+  write_file(machine_menu() / L"Portal.url", portal);
   write_file(machine_menu() / L"Product Website.url", "[InternetShortcut]\r\nURL=https://site.example/\r\n");
+  write_file(machine_menu() / L"Oversized.url",
+             portal + std::string(internet_shortcut_max_bytes + 1 - portal.size(), ';'));
 
   std::vector<model::Entry> list;
   walk_start_menu(machine_menu(), 0, list);
