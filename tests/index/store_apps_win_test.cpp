@@ -15,18 +15,8 @@ namespace {
 // Each check runs on a thread of its own, whose COM state no other test has touched.
 void on_fresh_thread(const std::function<void()>& check) { std::thread(check).join(); }
 
-// Wine's Applications folder lists no packaged apps, so there the Store list is empty.
-TEST(AppsFolderWinTest, PackagedFlagFollowsTheApplicationId) {
-  on_fresh_thread([] {
-    sys::ComApartment apartment;
-    ASSERT_TRUE(apartment.ok());
-    for (const AppsFolderItem& item : enumerate_apps_folder()) {
-      SCOPED_TRACE(item.parsing_name);
-      EXPECT_EQ(item.packaged, item.parsing_name.find('!') != std::string::npos);
-    }
-  });
-}
-
+// Wine's Applications folder lists no packaged apps, so nothing about an enumerated item can
+// be checked here; which items count as packaged is store_apps_test.cpp's.
 TEST(AppsFolderWinTest, GivesNothingOutsideAnApartment) {
   on_fresh_thread([] { EXPECT_TRUE(enumerate_apps_folder().empty()); });
 }
