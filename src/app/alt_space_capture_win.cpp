@@ -76,6 +76,8 @@ LRESULT CALLBACK alt_space_subclass(HWND window, UINT message, WPARAM wparam, LP
 }
 
 bool install_alt_space_capture(desktop::App& app, std::uintptr_t window) {
+  // Wine's SetWindowSubclass faults on a handle that is not a window instead of failing.
+  if (!IsWindow(reinterpret_cast<HWND>(window))) return false;
   alt_space_message();
   auto callback = std::make_unique<AltSpaceCallback>(
       [&app](const std::string& combination) { emit_alt_space(app, combination); });
