@@ -1,0 +1,644 @@
+// A stand-in for the WebView2 runtime's client library (EmbeddedBrowserWebView.dll), for
+// tests of our host under Wine. It exports the same entry point, so our loader finds and
+// calls it like the real one, and serves the runtime's objects through vtables written out
+// here slot by slot as plain tables of function pointers. It shares no declaration with the
+// host: should the host's interfaces put a method in the wrong slot, the call lands on
+// another entry here and the call log shows it.
+//
+// Every call is recorded ("Interface::Method arguments"); tests read the log and fire the
+// runtime's events (a web message, a resource request, a navigation, a new-window request)
+// through the standin_* exports. Like the real runtime, it completes creation calls later,
+// from the thread's message loop. One thread only.
+#include <windows.h>
+
+#include <objidl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <utility>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Slot = void*;
+
+// --- call log and helpers ---------------------------------------------------------------
+
+std::vector<std::string>& call_log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+std::string narrow(const wchar_t* text) {
+  if (text == nullptr) return "(null)";
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(size > 0 ? size - 1 : 0, '\0');
+  if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+void record(std::string line) { call_log().push_back(std::move(line)); }
+
+wchar_t* task_string(const std::wstring& text) {
+  auto* copy = static_cast<wchar_t*>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
+  if (copy) wcscpy(copy, text.c_str());
+  return copy;
+}
+
+bool same_iid(REFIID iid, const char* text) {
+  wchar_t wide[40];
+  MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 40);
+  IID wanted;
+  return SUCCEEDED(IIDFromString(wide, &wanted)) && IsEqualIID(iid, wanted);
+}
+
+// Slots a test never expects: each records its own number, so a host that calls one by
+// mistake shows up in the log.
+template <int N>
+HRESULT STDMETHODCALLTYPE unexpected(void* self) {
+  record("unexpected slot " + std::to_string(N) + " of object " +
+         std::to_string(reinterpret_cast<std::uintptr_t>(self) % 100000));
+  return E_NOTIMPL;
+}
+
+template <int... N>
+void fill_unexpected(Slot* table, std::integer_sequence<int, N...>) {
+  ((table[N] = reinterpret_cast<Slot>(&unexpected<N>)), ...);
+}
+
+// Calls a method of a COM object the host handed us, by slot.
+template <class R, class... Args>
+R call_slot(void* object, int slot, Args... args) {
+  auto table = *static_cast<Slot**>(object);
+  return reinterpret_cast<R(STDMETHODCALLTYPE*)(void*, Args...)>(table[slot])(object, args...);
+}
+void add_ref(void* object) { call_slot<ULONG>(object, 1); }
+void release(void* object) { call_slot<ULONG>(object, 2); }
+
+// --- one base for every object: vtable pointer, reference count, identities --------------
+
+struct Object {
+  Slot* vtable;
+  LONG references = 1;
+  const char* name;
+  std::vector<const char*> iids;  // besides IUnknown
+  std::function<void()> destroy;
+};
+
+HRESULT STDMETHODCALLTYPE query_interface(Object* self, REFIID iid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  bool known = same_iid(iid, "{00000000-0000-0000-C000-000000000046}");
+  for (const char* text : self->iids) known = known || same_iid(iid, text);
+  if (!known) {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ++self->references;
+  *out = self;
+  return S_OK;
+}
+ULONG STDMETHODCALLTYPE object_add_ref(Object* self) { return ++self->references; }
+ULONG STDMETHODCALLTYPE object_release(Object* self) {
+  const LONG left = --self->references;
+  if (left == 0 && self->destroy) self->destroy();
+  return left;
+}
+
+template <int Slots>
+struct Table {
+  Slot slots[Slots];
+  Table() {
+    fill_unexpected(slots, std::make_integer_sequence<int, Slots>());
+    slots[0] = reinterpret_cast<Slot>(&query_interface);
+    slots[1] = reinterpret_cast<Slot>(&object_add_ref);
+    slots[2] = reinterpret_cast<Slot>(&object_release);
+  }
+  template <class F>
+  void set(int slot, F function) { slots[slot] = reinterpret_cast<Slot>(function); }
+};
+
+// Objects live until the process ends: the tests are short and a runtime object that the
+// host releases once too often must not crash the test that reveals it.
+template <class T>
+T* keep(std::unique_ptr<T> object) {
+  static std::vector<std::unique_ptr<Object>> all;
+  T* raw = object.get();
+  all.push_back(std::move(object));
+  return raw;
+}
+
+// --- completions from the message loop ------------------------------------------------------
+
+constexpr UINT run_job_message = WM_APP + 7;
+
+LRESULT CALLBACK job_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == run_job_message) {
+    std::unique_ptr<std::function<void()>> job(reinterpret_cast<std::function<void()>*>(lparam));
+    (*job)();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void later(std::function<void()> job) {
+  static HWND window = [] {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = job_window_procedure;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"TovimaWebView2StandIn";
+    RegisterClassW(&window_class);
+    return CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           window_class.hInstance, nullptr);
+  }();
+  auto* owned = new std::function<void()>(std::move(job));
+  PostMessageW(window, run_job_message, 0, reinterpret_cast<LPARAM>(owned));
+}
+
+// --- the objects --------------------------------------------------------------------------
+
+constexpr const char* iid_environment = "{B96D755E-0319-4E92-A296-23436F46A1FC}";
+constexpr const char* iid_controller = "{4D00C0D1-9434-4EB6-8078-8697A560334F}";
+constexpr const char* iid_controller2 = "{C979903E-D4CA-4228-92EB-47EE3FA96EAB}";
+constexpr const char* iid_web_view = "{76ECEACB-0462-4D94-AC83-423A6793775E}";
+constexpr const char* iid_settings = "{E562E4F0-D7FA-43AC-8D71-C05150499F00}";
+constexpr const char* iid_settings2 = "{EE9A0F68-F46C-4E32-AC23-EF8CAC224D2A}";
+constexpr const char* iid_settings3 = "{FDB5AB74-AF33-4854-84F0-0A631DEB5EBA}";
+
+struct Handler {
+  void* object;  // the host's handler; we hold one reference
+  std::int64_t token;
+};
+
+struct WebView : Object {
+  std::vector<Handler> web_message;
+  std::vector<Handler> resource_requested;
+  std::vector<Handler> navigation_starting;
+  std::vector<Handler> new_window;
+  std::wstring script;
+};
+
+std::vector<WebView*>& web_views() {
+  static std::vector<WebView*> all;
+  return all;
+}
+
+struct Response : Object {
+  IStream* content = nullptr;
+  int status = 0;
+  std::wstring reason;
+  std::wstring headers;
+};
+
+HRESULT create_create_result = S_OK;  // what the entry point returns (tests may change it)
+std::string last_user_data_folder;
+
+Object* make_environment();
+Object* make_controller(HWND parent);
+
+// Environment: 8 slots.
+HRESULT STDMETHODCALLTYPE environment_create_controller(Object*, HWND parent, void* handler) {
+  record("Environment::CreateCoreWebView2Controller");
+  if (handler == nullptr) return E_POINTER;
+  add_ref(handler);
+  later([parent, handler] {
+    Object* controller = make_controller(parent);
+    call_slot<HRESULT>(handler, 3, static_cast<HRESULT>(S_OK), static_cast<void*>(controller));
+    release(controller);
+    release(handler);
+  });
+  return S_OK;
+}
+
+Slot* response_table();
+
+HRESULT STDMETHODCALLTYPE environment_create_response(Object*, IStream* content, int status, const wchar_t* reason,
+                                                      const wchar_t* headers, void** out) {
+  record("Environment::CreateWebResourceResponse " + std::to_string(status) + " " + narrow(reason));
+  auto response = std::make_unique<Response>();
+  response->vtable = response_table();
+  response->name = "Response";
+  response->iids = {"{AAFCC94F-FA27-48FD-97DF-830EF75AAEC9}"};
+  if (content) content->AddRef();
+  response->content = content;
+  response->status = status;
+  response->reason = reason ? reason : L"";
+  response->headers = headers ? headers : L"";
+  *out = keep(std::move(response));
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE environment_version(Object*, wchar_t** version) {
+  record("Environment::get_BrowserVersionString");
+  *version = task_string(L"120.0.2210.91");
+  return S_OK;
+}
+
+Object* make_environment() {
+  static Table<8> table = [] {
+    Table<8> t;
+    t.set(3, &environment_create_controller);
+    t.set(4, &environment_create_response);
+    t.set(5, &environment_version);
+    return t;
+  }();
+  auto environment = std::make_unique<Object>();
+  environment->vtable = table.slots;
+  environment->name = "Environment";
+  environment->iids = {iid_environment};
+  return keep(std::move(environment));
+}
+
+// Settings: 25 slots (Settings, Settings2 and Settings3 in one table).
+const char* setting_name(int slot) {
+  switch (slot) {
+    case 4: return "put_IsScriptEnabled";
+    case 6: return "put_IsWebMessageEnabled";
+    case 8: return "put_AreDefaultScriptDialogsEnabled";
+    case 10: return "put_IsStatusBarEnabled";
+    case 12: return "put_AreDevToolsEnabled";
+    case 14: return "put_AreDefaultContextMenusEnabled";
+    case 16: return "put_AreHostObjectsAllowed";
+    case 18: return "put_IsZoomControlEnabled";
+    case 20: return "put_IsBuiltInErrorPageEnabled";
+    case 24: return "put_AreBrowserAcceleratorKeysEnabled";
+  }
+  return "?";
+}
+
+template <int N>
+HRESULT STDMETHODCALLTYPE put_setting(Object*, BOOL value) {
+  record(std::string("Settings::") + setting_name(N) + " " + std::to_string(value));
+  return S_OK;
+}
+
+Object* make_settings() {
+  static Table<25> table = [] {
+    Table<25> t;
+    t.set(4, &put_setting<4>);
+    t.set(6, &put_setting<6>);
+    t.set(8, &put_setting<8>);
+    t.set(10, &put_setting<10>);
+    t.set(12, &put_setting<12>);
+    t.set(14, &put_setting<14>);
+    t.set(16, &put_setting<16>);
+    t.set(18, &put_setting<18>);
+    t.set(20, &put_setting<20>);
+    t.set(24, &put_setting<24>);
+    return t;
+  }();
+  auto settings = std::make_unique<Object>();
+  settings->vtable = table.slots;
+  settings->name = "Settings";
+  settings->iids = {iid_settings, iid_settings2, iid_settings3};
+  return keep(std::move(settings));
+}
+
+// The web view: 61 slots.
+std::int64_t next_token = 1;
+
+HRESULT add_handler(std::vector<Handler>& list, const char* what, void* handler, std::int64_t* token) {
+  record(std::string("ICoreWebView2::") + what);
+  if (handler == nullptr || token == nullptr) return E_POINTER;
+  add_ref(handler);
+  list.push_back({handler, next_token});
+  *token = next_token++;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE web_view_settings(WebView*, void** out) {
+  record("ICoreWebView2::get_Settings");
+  *out = make_settings();
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE web_view_navigate(WebView*, const wchar_t* uri) {
+  record("ICoreWebView2::Navigate " + narrow(uri));
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE web_view_add_navigation_starting(WebView* self, void* handler, std::int64_t* token) {
+  return add_handler(self->navigation_starting, "add_NavigationStarting", handler, token);
+}
+HRESULT STDMETHODCALLTYPE web_view_add_script(WebView* self, const wchar_t* script, void* handler) {
+  record("ICoreWebView2::AddScriptToExecuteOnDocumentCreated");
+  if (handler == nullptr) return E_POINTER;
+  self->script = script ? script : L"";
+  add_ref(handler);
+  later([handler] {
+    call_slot<HRESULT>(handler, 3, static_cast<HRESULT>(S_OK), static_cast<const wchar_t*>(L"script-1"));
+    release(handler);
+  });
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE web_view_post_json(WebView*, const wchar_t* json) {
+  record("ICoreWebView2::PostWebMessageAsJson " + narrow(json));
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE web_view_add_web_message(WebView* self, void* handler, std::int64_t* token) {
+  return add_handler(self->web_message, "add_WebMessageReceived", handler, token);
+}
+HRESULT STDMETHODCALLTYPE web_view_add_new_window(WebView* self, void* handler, std::int64_t* token) {
+  return add_handler(self->new_window, "add_NewWindowRequested", handler, token);
+}
+HRESULT STDMETHODCALLTYPE web_view_add_resource_requested(WebView* self, void* handler, std::int64_t* token) {
+  return add_handler(self->resource_requested, "add_WebResourceRequested", handler, token);
+}
+HRESULT STDMETHODCALLTYPE web_view_add_filter(WebView*, const wchar_t* uri, std::int32_t context) {
+  record("ICoreWebView2::AddWebResourceRequestedFilter " + narrow(uri) + " " + std::to_string(context));
+  return S_OK;
+}
+
+WebView* make_web_view() {
+  static Table<61> table = [] {
+    Table<61> t;
+    t.set(3, &web_view_settings);
+    t.set(5, &web_view_navigate);
+    t.set(7, &web_view_add_navigation_starting);
+    t.set(27, &web_view_add_script);
+    t.set(32, &web_view_post_json);
+    t.set(34, &web_view_add_web_message);
+    t.set(44, &web_view_add_new_window);
+    t.set(55, &web_view_add_resource_requested);
+    t.set(57, &web_view_add_filter);
+    return t;
+  }();
+  auto web_view = std::make_unique<WebView>();
+  web_view->vtable = table.slots;
+  web_view->name = "ICoreWebView2";
+  web_view->iids = {iid_web_view};
+  WebView* raw = keep(std::move(web_view));
+  web_views().push_back(raw);
+  return raw;
+}
+
+// The controller: 28 slots (Controller and Controller2 in one table).
+struct Controller : Object {
+  WebView* web_view = nullptr;
+};
+
+HRESULT STDMETHODCALLTYPE controller_put_visible(Controller*, BOOL visible) {
+  record("Controller::put_IsVisible " + std::to_string(visible));
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE controller_put_bounds(Controller*, RECT bounds) {
+  record("Controller::put_Bounds " + std::to_string(bounds.left) + "," + std::to_string(bounds.top) + "," +
+         std::to_string(bounds.right) + "," + std::to_string(bounds.bottom));
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE controller_move_focus(Controller*, std::int32_t reason) {
+  record("Controller::MoveFocus " + std::to_string(reason));
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE controller_notify_moved(Controller*) {
+  record("Controller::NotifyParentWindowPositionChanged");
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE controller_close(Controller*) {
+  record("Controller::Close");
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE controller_web_view(Controller* self, void** out) {
+  record("Controller::get_CoreWebView2");
+  ++self->web_view->references;
+  *out = self->web_view;
+  return S_OK;
+}
+struct Color {
+  BYTE a, r, g, b;
+};
+HRESULT STDMETHODCALLTYPE controller_put_background(Controller*, Color color) {
+  record("Controller2::put_DefaultBackgroundColor " + std::to_string(color.a) + " " + std::to_string(color.r) +
+         " " + std::to_string(color.g) + " " + std::to_string(color.b));
+  return S_OK;
+}
+
+Object* make_controller(HWND) {
+  static Table<28> table = [] {
+    Table<28> t;
+    t.set(4, &controller_put_visible);
+    t.set(6, &controller_put_bounds);
+    t.set(12, &controller_move_focus);
+    t.set(23, &controller_notify_moved);
+    t.set(24, &controller_close);
+    t.set(25, &controller_web_view);
+    t.set(27, &controller_put_background);
+    return t;
+  }();
+  auto controller = std::make_unique<Controller>();
+  controller->vtable = table.slots;
+  controller->name = "Controller";
+  controller->iids = {iid_controller, iid_controller2};
+  controller->web_view = make_web_view();
+  return keep(std::move(controller));
+}
+
+// --- event arguments ---------------------------------------------------------------------
+
+struct Arguments : Object {
+  std::wstring uri;
+  std::wstring json;
+  BOOL flag = FALSE;          // cancel or handled
+  void* response = nullptr;   // put_Response
+  Object* request = nullptr;
+};
+
+HRESULT STDMETHODCALLTYPE arguments_uri(Arguments* self, wchar_t** out) {
+  *out = task_string(self->uri);
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE arguments_json(Arguments* self, wchar_t** out) {
+  *out = task_string(self->json);
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE arguments_put_flag(Arguments* self, BOOL value) {
+  record(std::string(self->name) + " flag " + std::to_string(value));
+  self->flag = value;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE arguments_put_new_window(Arguments*, void* window) {
+  record(std::string("NewWindowRequestedEventArgs::put_NewWindow ") + (window ? "window" : "null"));
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE arguments_request(Arguments* self, void** out) {
+  ++self->request->references;
+  *out = self->request;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE arguments_put_response(Arguments* self, void* response) {
+  record("WebResourceRequestedEventArgs::put_Response");
+  if (response) add_ref(response);
+  self->response = response;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE request_method(Arguments*, wchar_t** out) {
+  *out = task_string(L"GET");
+  return S_OK;
+}
+
+template <int Slots>
+Arguments* make_arguments(Table<Slots>& table, const char* name, const char* iid) {
+  auto arguments = std::make_unique<Arguments>();
+  arguments->vtable = table.slots;
+  arguments->name = name;
+  arguments->iids = {iid};
+  return keep(std::move(arguments));
+}
+
+void invoke_all(const std::vector<Handler>& handlers, WebView* sender, Object* arguments) {
+  for (const Handler& handler : handlers) {
+    call_slot<HRESULT>(handler.object, 3, static_cast<void*>(sender), static_cast<void*>(arguments));
+  }
+}
+
+int fire_web_message(const wchar_t* source, const wchar_t* json) {
+  if (web_views().empty()) return 0;
+  static Table<6> table = [] {
+    Table<6> t;
+    t.set(3, &arguments_uri);
+    t.set(4, &arguments_json);
+    return t;
+  }();
+  Arguments* arguments = make_arguments(table, "WebMessageReceivedEventArgs", "{0F99A40C-E962-4207-9E92-E3D542EFF849}");
+  arguments->uri = source;
+  arguments->json = json;
+  invoke_all(web_views().back()->web_message, web_views().back(), arguments);
+  return 1;
+}
+
+int fire_navigation(const wchar_t* uri) {
+  if (web_views().empty()) return -1;
+  static Table<10> table = [] {
+    Table<10> t;
+    t.set(3, &arguments_uri);
+    t.set(8, &arguments_put_flag);
+    return t;
+  }();
+  Arguments* arguments = make_arguments(table, "NavigationStartingEventArgs", "{5B495469-E119-438A-9B18-7604F25F2E49}");
+  arguments->uri = uri;
+  invoke_all(web_views().back()->navigation_starting, web_views().back(), arguments);
+  return arguments->flag;
+}
+
+int fire_new_window(const wchar_t* uri) {
+  if (web_views().empty()) return -1;
+  static Table<11> table = [] {
+    Table<11> t;
+    t.set(3, &arguments_uri);
+    t.set(4, &arguments_put_new_window);
+    t.set(6, &arguments_put_flag);
+    return t;
+  }();
+  Arguments* arguments = make_arguments(table, "NewWindowRequestedEventArgs", "{34ACB11C-FC37-4418-9132-F9C21D1EAFB9}");
+  arguments->uri = uri;
+  invoke_all(web_views().back()->new_window, web_views().back(), arguments);
+  return arguments->flag;
+}
+
+Slot* response_table() {
+  static Table<10> table;
+  return table.slots;
+}
+
+int fire_resource_request(const wchar_t* uri, wchar_t* headers, int headers_capacity, char* body, int capacity,
+                          int* body_size) {
+  if (web_views().empty()) return 0;
+  static Table<10> request_table = [] {
+    Table<10> t;
+    t.set(3, &arguments_uri);
+    t.set(5, &request_method);
+    return t;
+  }();
+  static Table<8> table = [] {
+    Table<8> t;
+    t.set(3, &arguments_request);
+    t.set(5, &arguments_put_response);
+    return t;
+  }();
+  Arguments* request = make_arguments(request_table, "WebResourceRequest", "{97055CD4-512C-4264-8B5F-E3F446CEA6A5}");
+  request->uri = uri;
+  Arguments* arguments = make_arguments(table, "WebResourceRequestedEventArgs", "{453E667F-12C7-49D4-BE6D-DDBE7956F57A}");
+  arguments->request = request;
+  invoke_all(web_views().back()->resource_requested, web_views().back(), arguments);
+  if (arguments->response == nullptr) return 0;
+  auto* response = static_cast<Response*>(arguments->response);
+  if (response->vtable != response_table()) return 0;  // not one of ours
+  if (headers && headers_capacity > 0) lstrcpynW(headers, response->headers.c_str(), headers_capacity);
+  *body_size = 0;
+  if (response->content) {
+    LARGE_INTEGER start{};
+    response->content->Seek(start, STREAM_SEEK_SET, nullptr);
+    char chunk[4096];
+    ULONG read = 0;
+    while (SUCCEEDED(response->content->Read(chunk, sizeof chunk, &read)) && read > 0) {
+      for (ULONG i = 0; i < read; ++i) {
+        if (*body_size < capacity) body[*body_size] = chunk[i];
+        ++*body_size;
+      }
+    }
+  }
+  return response->status;
+}
+
+}  // namespace
+
+// --- exports --------------------------------------------------------------------------------
+
+extern "C" {
+
+__declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
+    BOOL flag, std::int32_t runtime_type, const wchar_t* user_data_folder, void* options, void* handler) {
+  record("CreateWebViewEnvironmentWithOptionsInternal " + std::to_string(flag) + " " +
+         std::to_string(runtime_type) + " " + narrow(user_data_folder) + " " +
+         (options ? "options" : "no-options"));
+  if (FAILED(create_create_result)) return create_create_result;
+  if (handler == nullptr) return E_POINTER;
+  add_ref(handler);
+  later([handler] {
+    Object* environment = make_environment();
+    call_slot<HRESULT>(handler, 3, static_cast<HRESULT>(S_OK), static_cast<void*>(environment));
+    release(environment);
+    release(handler);
+  });
+  return S_OK;
+}
+
+__declspec(dllexport) HRESULT STDMETHODCALLTYPE DllCanUnloadNow() { return S_FALSE; }
+
+__declspec(dllexport) void standin_set_create_result(HRESULT result) { create_create_result = result; }
+
+__declspec(dllexport) void standin_clear_calls() { call_log().clear(); }
+
+// The log, one call a line; valid until the next call of this function.
+__declspec(dllexport) const char* standin_calls() {
+  static std::string text;
+  text.clear();
+  for (const std::string& line : call_log()) text += line + "\n";
+  return text.c_str();
+}
+
+__declspec(dllexport) int standin_web_view_count() { return static_cast<int>(web_views().size()); }
+
+// The script the host added to the last web view.
+__declspec(dllexport) const wchar_t* standin_script() {
+  return web_views().empty() ? L"" : web_views().back()->script.c_str();
+}
+
+__declspec(dllexport) int standin_fire_web_message(const wchar_t* source, const wchar_t* json) {
+  return fire_web_message(source, json);
+}
+
+// Returns the status the host answered (0: no response). `body` receives up to `capacity`
+// bytes read through the response's stream; `body_size` the whole size read.
+__declspec(dllexport) int standin_fire_resource_request(const wchar_t* uri, wchar_t* headers, int headers_capacity,
+                                                         char* body, int capacity, int* body_size) {
+  return fire_resource_request(uri, headers, headers_capacity, body, capacity, body_size);
+}
+
+// Returns whether the host cancelled the navigation.
+__declspec(dllexport) int standin_fire_navigation(const wchar_t* uri) { return fire_navigation(uri); }
+
+// Returns whether the host marked the request handled (and gave no window).
+__declspec(dllexport) int standin_fire_new_window(const wchar_t* uri) { return fire_new_window(uri); }
+
+}  // extern "C"

@@ -1,0 +1,338 @@
+// The WebView2 host under Wine, against the stand-in runtime (tests/desktop/webview2_standin):
+// the real loader finds it through WEBVIEW2_BROWSER_EXECUTABLE_FOLDER, and the real host
+// drives it. The stand-in records every call it receives and fires the runtime's events.
+#include "desktop/webview_host_win.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "desktop/bridge_script.h"
+#include "support/fake_app.h"
+#include "sys/utf16.h"
+
+namespace tovima::desktop {
+namespace {
+
+using test_support::FakeApp;
+
+// The stand-in's controls, looked up in the library our loader loads (the same module).
+struct StandIn {
+  HMODULE library = nullptr;
+  void (*set_create_result)(HRESULT) = nullptr;
+  void (*clear_calls)() = nullptr;
+  const char* (*calls)() = nullptr;
+  const wchar_t* (*script)() = nullptr;
+  int (*fire_web_message)(const wchar_t*, const wchar_t*) = nullptr;
+  int (*fire_resource_request)(const wchar_t*, wchar_t*, int, char*, int, int*) = nullptr;
+  int (*fire_navigation)(const wchar_t*) = nullptr;
+  int (*fire_new_window)(const wchar_t*) = nullptr;
+
+  template <class F>
+  void find(F& function, const char* name) {
+    function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+    ASSERT_NE(function, nullptr) << name;
+  }
+};
+
+// The build folder as Wine sees it: the root of the Unix file system is drive Z:.
+std::wstring standin_folder() {
+  std::wstring folder = L"Z:" + sys::to_utf16(TOVIMA_STANDIN_FOLDER);
+  for (wchar_t& c : folder) {
+    if (c == L'/') c = L'\\';
+  }
+  return folder;
+}
+
+class ScopedVariable {
+ public:
+  ScopedVariable(const wchar_t* name, const wchar_t* value) : name_(name) {
+    wchar_t old[32768];
+    const DWORD length = GetEnvironmentVariableW(name, old, 32768);
+    if (length > 0 && length < 32768) old_ = std::wstring(old, length);
+    SetEnvironmentVariableW(name, value);
+  }
+  ~ScopedVariable() { SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
+
+ private:
+  const wchar_t* name_;
+  std::optional<std::wstring> old_;
+};
+
+// Pumps the thread's messages until `done` or two seconds pass.
+template <class Done>
+bool pump_until(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(1);
+  }
+  return true;
+}
+
+std::vector<std::string> lines(const char* text) {
+  std::vector<std::string> out;
+  std::string line;
+  for (const char* c = text; *c; ++c) {
+    if (*c == '\n') {
+      out.push_back(line);
+      line.clear();
+    } else {
+      line += *c;
+    }
+  }
+  return out;
+}
+
+class HostWindow {
+ public:
+  HostWindow() {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"TovimaHostTest";
+    RegisterClassW(&window_class);
+    window_ = CreateWindowExW(0, L"TovimaHostTest", L"host test", WS_POPUP, 0, 0, 640, 92, HWND_MESSAGE,
+                              nullptr, window_class.hInstance, nullptr);
+  }
+  ~HostWindow() { DestroyWindow(window_); }
+  std::uintptr_t handle() const { return reinterpret_cast<std::uintptr_t>(window_); }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+HttpAnswer answer_for_test(std::string_view uri) {
+  if (uri == "https://tovima.invalid/index.html") {
+    return {200, "OK", {{"Content-Type", "text/html"}, {"Content-Security-Policy", "default-src 'self'"}},
+            "<!doctype html><title>t</title>"};
+  }
+  return {403, "Forbidden", {}, {}};
+}
+
+class WebViewHostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::wstring dll = standin_folder() + L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
+    standin.library = LoadLibraryW(dll.c_str());
+    ASSERT_NE(standin.library, nullptr) << sys::to_utf8(dll);
+    standin.find(standin.set_create_result, "standin_set_create_result");
+    standin.find(standin.clear_calls, "standin_clear_calls");
+    standin.find(standin.calls, "standin_calls");
+    standin.find(standin.script, "standin_script");
+    standin.find(standin.fire_web_message, "standin_fire_web_message");
+    standin.find(standin.fire_resource_request, "standin_fire_resource_request");
+    standin.find(standin.fire_navigation, "standin_fire_navigation");
+    standin.find(standin.fire_new_window, "standin_fire_new_window");
+    standin.set_create_result(S_OK);
+    standin.clear_calls();
+    WindowDeclaration declaration;
+    declaration.label = "main";
+    app.add_window(declaration).size = {640, 92};
+  }
+
+  WebViewHostOptions options() {
+    WebViewHostOptions result;
+    result.dispatcher = [this](CommandCall call) {
+      if (call.name != "echo") return false;
+      dispatched.push_back(call.name);
+      call.responder.resolve(std::get<nlohmann::json>(call.payload));
+      return true;
+    };
+    result.answer_request = answer_for_test;
+    result.user_data_folder = "C:\\users\\test\\Tovima\\WebView2";
+    return result;
+  }
+
+  std::vector<std::string> calls() const { return lines(standin.calls()); }
+
+  StandIn standin;
+  FakeApp app;
+  HostWindow window;
+  std::vector<std::string> dispatched;
+};
+
+TEST_F(WebViewHostTest, CreatesTheWebViewPutsItsSettingsAndLoadsThePageWithTheBridge) {
+  const ScopedVariable folder(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_folder().c_str());
+  WebView2Host host(app, options());
+  ASSERT_TRUE(host.open_page("main", window.handle(), "index.html").ok());
+  ASSERT_TRUE(pump_until([&] { return host.page_loading("main"); })) << standin.calls();
+  EXPECT_FALSE(host.unavailable());
+
+  const std::vector<std::string> expected = {
+      "CreateWebViewEnvironmentWithOptionsInternal 1 1 C:\\users\\test\\Tovima\\WebView2 no-options",
+      "Environment::CreateCoreWebView2Controller",
+      "Controller2::put_DefaultBackgroundColor 0 0 0 0",
+      "Controller::put_Bounds 0,0,640,92",
+      "Controller::put_IsVisible 0",
+      "Controller::get_CoreWebView2",
+      "ICoreWebView2::get_Settings",
+      "Settings::put_IsScriptEnabled 1",
+      "Settings::put_IsWebMessageEnabled 1",
+      "Settings::put_AreDefaultContextMenusEnabled 0",
+      "Settings::put_IsStatusBarEnabled 0",
+      "Settings::put_IsZoomControlEnabled 0",
+      "Settings::put_AreDevToolsEnabled 0",
+      "Settings::put_AreBrowserAcceleratorKeysEnabled 0",
+      "ICoreWebView2::add_WebMessageReceived",
+      "ICoreWebView2::add_WebResourceRequested",
+      "ICoreWebView2::AddWebResourceRequestedFilter * 0",
+      "ICoreWebView2::add_NavigationStarting",
+      "ICoreWebView2::add_NewWindowRequested",
+      "ICoreWebView2::AddScriptToExecuteOnDocumentCreated",
+      "ICoreWebView2::Navigate https://tovima.invalid/index.html",
+  };
+  EXPECT_EQ(calls(), expected);
+  EXPECT_EQ(sys::to_utf8(standin.script()), bridge_script_text());
+}
+
+class LoadedHostTest : public WebViewHostTest {
+ protected:
+  void SetUp() override {
+    WebViewHostTest::SetUp();
+    folder_.emplace(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_folder().c_str());
+    host_.emplace(app, options());
+    ASSERT_TRUE(host_->open_page("main", window.handle(), "index.html").ok());
+    ASSERT_TRUE(pump_until([&] { return host_->page_loading("main"); })) << standin.calls();
+    standin.clear_calls();
+  }
+  void TearDown() override {
+    host_.reset();
+    folder_.reset();
+  }
+
+  std::optional<ScopedVariable> folder_;
+  std::optional<WebView2Host> host_;
+};
+
+TEST_F(LoadedHostTest, AnswersRequestsThroughTheAssetProtocolAndReadsBackTheStream) {
+  wchar_t headers[512] = {};
+  char body[256] = {};
+  int body_size = -1;
+  EXPECT_EQ(standin.fire_resource_request(L"https://tovima.invalid/index.html", headers, 512, body, 256, &body_size), 200);
+  EXPECT_EQ(std::string(body, body_size), "<!doctype html><title>t</title>");
+  EXPECT_EQ(sys::to_utf8(headers), "Content-Type: text/html\r\nContent-Security-Policy: default-src 'self'");
+
+  EXPECT_EQ(standin.fire_resource_request(L"https://example.com/x.js", headers, 512, body, 256, &body_size), 403);
+  EXPECT_EQ(body_size, 0);
+}
+
+TEST_F(LoadedHostTest, RoutesWebMessagesToTheDispatcherAndPostsTheReplyBack) {
+  ASSERT_EQ(standin.fire_web_message(L"https://tovima.invalid/index.html",
+                                     LR"({"kind":"invoke","id":4,"command":"echo","args":{"q":"co"}})"),
+            1);
+  standin.fire_web_message(L"https://tovima.invalid/index.html", LR"({"kind":"invoke","id":5,"command":"nope"})");
+  EXPECT_EQ(dispatched, std::vector<std::string>{"echo"});
+  EXPECT_EQ(calls(), (std::vector<std::string>{
+                         R"(ICoreWebView2::PostWebMessageAsJson {"id":4,"kind":"reply","ok":true,"value":{"q":"co"}})",
+                         R"(ICoreWebView2::PostWebMessageAsJson {"error":"command \"nope\" not found","id":5,"kind":"reply","ok":false})",
+                     }));
+}
+
+TEST_F(LoadedHostTest, RepliesFromOtherThreadsArriveThroughTheMainThread) {
+  std::optional<Responder> kept;
+  WebViewHostOptions later_options = options();
+  host_.reset();
+  later_options.dispatcher = [&](CommandCall call) {
+    kept.emplace(call.responder);
+    return true;
+  };
+  host_.emplace(app, later_options);
+  ASSERT_TRUE(host_->open_page("main", window.handle(), "index.html").ok());
+  ASSERT_TRUE(pump_until([&] { return host_->page_loading("main"); }));
+  standin.clear_calls();
+  standin.fire_web_message(L"https://tovima.invalid/index.html", LR"({"kind":"invoke","id":9,"command":"later"})");
+  ASSERT_TRUE(kept);
+  std::thread([&] { kept->resolve(42); }).join();
+  EXPECT_TRUE(calls().empty()) << "a worker thread never touches the web view";
+  EXPECT_EQ(app.run_posted(), 1u);
+  EXPECT_EQ(calls(), (std::vector<std::string>{R"(ICoreWebView2::PostWebMessageAsJson {"id":9,"kind":"reply","ok":true,"value":42})"}));
+}
+
+TEST_F(LoadedHostTest, StaysOnOurOriginAndOpensNoWindows) {
+  EXPECT_EQ(standin.fire_navigation(L"https://example.com/"), 1);
+  EXPECT_EQ(standin.fire_navigation(L"https://tovima.invalid.example.com/index.html"), 1);
+  EXPECT_EQ(standin.fire_navigation(L"https://tovima.invalid/settings.html"), 0);
+  EXPECT_EQ(standin.fire_new_window(L"https://example.com/"), 1);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"NavigationStartingEventArgs flag 1", "NavigationStartingEventArgs flag 1",
+                                               "NewWindowRequestedEventArgs flag 1"}));
+}
+
+TEST_F(LoadedHostTest, FollowsTheWindowAndCarriesEvents) {
+  host_->window_focused("main");
+  host_->window_visibility_changed("main", true);
+  host_->window_resized("main");
+  standin.fire_web_message(L"https://tovima.invalid/index.html", LR"({"kind":"listen","id":1,"event":"tovima://shown"})");
+  host_->emit("tovima://shown", nullptr);
+  host_->emit("tovima://icons", nlohmann::json::object());
+  EXPECT_EQ(calls(), (std::vector<std::string>{
+                         "Controller::MoveFocus 0",
+                         "Controller::put_IsVisible 1",
+                         "Controller::put_Bounds 0,0,640,92",
+                         "Controller::NotifyParentWindowPositionChanged",
+                         R"(ICoreWebView2::PostWebMessageAsJson {"id":1,"kind":"reply","ok":true,"value":null})",
+                         R"(ICoreWebView2::PostWebMessageAsJson {"event":"tovima://shown","kind":"event","payload":null})",
+                     }));
+  host_->close_page("main");
+  EXPECT_EQ(calls().back(), "Controller::Close");
+}
+
+TEST_F(WebViewHostTest, WithoutARuntimeTheProgramRunsOnAndSaysSoOnce) {
+  // No folder variable and, in the test prefix, no EdgeUpdate keys: nothing to load.
+  const ScopedVariable no_folder(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", nullptr);
+  testing::internal::CaptureStderr();
+  {
+    WebView2Host host(app, options());
+    EXPECT_TRUE(host.open_page("main", window.handle(), "index.html").ok());
+    host.window_focused("main");
+    host.emit("tovima://shown", nullptr);
+    EXPECT_TRUE(host.unavailable());
+    EXPECT_FALSE(host.page_loading("main"));
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tovima: the pages cannot be shown, the WebView2 runtime is unavailable: "
+            "the WebView2 runtime is not installed\n");
+}
+
+TEST_F(WebViewHostTest, ARuntimeThatFailsLeavesTheProgramRunningWithOneLine) {
+  const ScopedVariable folder(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_folder().c_str());
+  standin.set_create_result(E_ACCESSDENIED);
+  testing::internal::CaptureStderr();
+  {
+    WebView2Host host(app, options());
+    EXPECT_TRUE(host.open_page("main", window.handle(), "index.html").ok());
+    WindowDeclaration declaration;
+    declaration.label = "settings";
+    app.add_window(declaration);
+    EXPECT_TRUE(host.open_page("settings", window.handle(), "settings.html").ok());
+    EXPECT_TRUE(host.unavailable());
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tovima: the pages cannot be shown, the WebView2 runtime is unavailable: "
+            "the runtime refused to start (0x80070005)\n");
+  EXPECT_EQ(calls().size(), 1u) << "only the entry point was called";
+}
+
+TEST_F(WebViewHostTest, AFolderWithoutTheLibraryCountsAsMissing) {
+  const ScopedVariable folder(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", L"C:\\no-such-runtime");
+  testing::internal::CaptureStderr();
+  { WebView2Host host(app, options()); }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("tovima: ", 0), 0u) << said;
+  EXPECT_NE(said.find("C:\\no-such-runtime\\EBWebView\\x64\\EmbeddedBrowserWebView.dll is missing"),
+            std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace tovima::desktop
