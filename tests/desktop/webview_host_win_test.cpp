@@ -15,6 +15,7 @@
 
 #include "desktop/bridge_script.h"
 #include "support/fake_app.h"
+#include "support/message_pump_win.h"
 #include "sys/utf16.h"
 
 namespace tovima::desktop {
@@ -64,22 +65,6 @@ class ScopedVariable {
   const wchar_t* name_;
   std::optional<std::wstring> old_;
 };
-
-// Pumps the thread's messages until `done` or two seconds pass.
-template <class Done>
-bool pump_until(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(1);
-  }
-  return true;
-}
 
 std::vector<std::string> lines(const char* text) {
   std::vector<std::string> out;
@@ -167,7 +152,7 @@ TEST_F(WebViewHostTest, CreatesTheWebViewPutsItsSettingsAndLoadsThePageWithTheBr
   const ScopedVariable folder(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_folder().c_str());
   WebView2Host host(app, options());
   ASSERT_TRUE(host.open_page("main", window.handle(), "index.html").ok());
-  ASSERT_TRUE(pump_until([&] { return host.page_loading("main"); })) << standin.calls();
+  ASSERT_TRUE(test_support::pump_until([&] { return host.page_loading("main"); })) << standin.calls();
   EXPECT_FALSE(host.unavailable());
 
   const std::vector<std::string> expected = {
@@ -204,7 +189,7 @@ class LoadedHostTest : public WebViewHostTest {
     folder_.emplace(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_folder().c_str());
     host_.emplace(app, options());
     ASSERT_TRUE(host_->open_page("main", window.handle(), "index.html").ok());
-    ASSERT_TRUE(pump_until([&] { return host_->page_loading("main"); })) << standin.calls();
+    ASSERT_TRUE(test_support::pump_until([&] { return host_->page_loading("main"); })) << standin.calls();
     standin.clear_calls();
   }
   void TearDown() override {
@@ -250,7 +235,7 @@ TEST_F(LoadedHostTest, RepliesFromOtherThreadsArriveThroughTheMainThread) {
   };
   host_.emplace(app, later_options);
   ASSERT_TRUE(host_->open_page("main", window.handle(), "index.html").ok());
-  ASSERT_TRUE(pump_until([&] { return host_->page_loading("main"); }));
+  ASSERT_TRUE(test_support::pump_until([&] { return host_->page_loading("main"); }));
   standin.clear_calls();
   standin.fire_web_message(L"https://tovima.invalid/index.html", LR"({"kind":"invoke","id":9,"command":"later"})");
   ASSERT_TRUE(kept);
