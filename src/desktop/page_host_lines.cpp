@@ -1,0 +1,93 @@
+#include "desktop/page_host_lines.h"
+
+#include <utility>
+
+#include "desktop/page_origin.h"
+
+namespace tovima::desktop {
+namespace {
+
+using nlohmann::json;
+
+std::string dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::string base64(std::string_view bytes) {
+  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t left = bytes.size() - i;
+    const unsigned a = static_cast<unsigned char>(bytes[i]);
+    const unsigned b = left > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    const unsigned c = left > 2 ? static_cast<unsigned char>(bytes[i + 2]) : 0;
+    const unsigned triple = (a << 16) | (b << 8) | c;
+    out += alphabet[(triple >> 18) & 63];
+    out += alphabet[(triple >> 12) & 63];
+    out += left > 1 ? alphabet[(triple >> 6) & 63] : '=';
+    out += left > 2 ? alphabet[triple & 63] : '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+LinesPageHost::LinesPageHost(App& app, CommandHandler dispatcher, RequestAnswerer answer_request,
+                             WriteLine write_line)
+    : app_(app), answer_request_(std::move(answer_request)), write_line_(std::move(write_line)),
+      router_(std::move(dispatcher)) {}
+
+Status LinesPageHost::open_page(std::string_view label, std::uintptr_t, std::string_view page) {
+  if (pages_.count(label) != 0) return Status::failure("window \"" + std::string(label) + "\" already has a page");
+  const std::string name(label);
+  Page entry;
+  entry.window = std::make_unique<AppBridgeWindow>(app_, name, [write = write_line_, name] {
+    write(dump({{"kind", "drag"}, {"label", name}}));
+  });
+  entry.id = router_.attach_page(*entry.window, [write = write_line_, name](std::string text) {
+    write(dump({{"kind", "post"}, {"label", name}, {"data", json::parse(text, nullptr, false)}}));
+  });
+  pages_.emplace(name, std::move(entry));
+  write_line_(dump({{"kind", "open"}, {"label", name}, {"url", page_url(page)}}));
+  return {};
+}
+
+void LinesPageHost::close_page(std::string_view label) {
+  const auto found = pages_.find(label);
+  if (found == pages_.end()) return;
+  router_.detach_page(found->second.id);
+  pages_.erase(found);
+  write_line_(dump({{"kind", "close"}, {"label", label}}));
+}
+
+void LinesPageHost::emit(std::string_view event, const nlohmann::json& payload) { router_.emit(event, payload); }
+
+void LinesPageHost::handle_line(std::string_view line) {
+  const json message = json::parse(line, nullptr, false);
+  const auto text = [&](const char* key) -> std::string {
+    const auto found = message.find(key);
+    return found != message.end() && found->is_string() ? found->get<std::string>() : std::string();
+  };
+  if (!message.is_object()) {
+    write_line_(dump({{"kind", "error"}, {"error", "not a JSON object"}}));
+    return;
+  }
+  const std::string kind = text("kind");
+  if (kind == "message") {
+    const auto found = pages_.find(text("label"));
+    if (found == pages_.end()) {
+      write_line_(dump({{"kind", "error"}, {"error", "no page in window \"" + text("label") + "\""}}));
+      return;
+    }
+    router_.handle_message(found->second.id, text("source"), text("data"));
+  } else if (kind == "request") {
+    const HttpAnswer answer = answer_request_ ? answer_request_(text("uri")) : HttpAnswer{403, "Forbidden", {}, {}};
+    json headers = json::array();
+    for (const auto& [name, value] : answer.headers) headers.push_back({name, value});
+    write_line_(dump({{"kind", "response"}, {"id", message.value("id", json())}, {"status", answer.status},
+                      {"reason", answer.reason}, {"headers", headers}, {"body", base64(answer.body)}}));
+  } else {
+    write_line_(dump({{"kind", "error"}, {"error", "unknown kind \"" + kind + "\""}}));
+  }
+}
+
+}  // namespace tovima::desktop
