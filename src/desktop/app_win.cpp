@@ -225,11 +225,28 @@ Status WinApp::create_window(const WindowDeclaration& declaration) {
         }
       });
     };
+    callbacks.on_resized = [this](NativeWindow& window) {
+      if (page_host_) page_host_->window_resized(window.label());
+    };
+    callbacks.on_focus_changed = [this](NativeWindow& window, bool focused) {
+      if (page_host_ && focused) page_host_->window_focused(window.label());
+    };
+    callbacks.on_visibility_changed = [this](NativeWindow& window, bool visible) {
+      if (page_host_) page_host_->window_visibility_changed(window.label(), visible);
+    };
+    callbacks.on_destroying = [this](NativeWindow& window) {
+      if (page_host_ && !window.declaration().page.empty()) page_host_->close_page(window.label());
+    };
     auto created = NativeWindow::create(declaration, std::move(callbacks));
     if (!created) return Status::failure(created.error().message());
     NativeWindow& window = *created.value();
     windows_.insert_or_assign(declaration.label, std::move(created.value()));
-    if (window_created_) return window_created_(*this, window);
+    if (page_host_ && !declaration.page.empty()) {
+      Status opened = page_host_->open_page(declaration.label,
+                                            reinterpret_cast<std::uintptr_t>(window.hwnd()), declaration.page);
+      if (!opened) return opened;
+    }
+    window.show_as_declared();
     return {};
   });
 }
@@ -318,8 +335,8 @@ std::optional<Monitor> WinApp::monitor_of(std::string_view label) {
 
 Status WinApp::emit(std::string_view event, const nlohmann::json& payload) {
   return on_main(Status::failure(kLoopEnded), [&]() -> Status {
-    if (!page_sink_) return {};  // no page host: nobody listens
-    return page_sink_(event, payload);
+    if (page_host_ != nullptr) page_host_->emit(event, payload);  // else nobody listens
+    return Status();
   });
 }
 

@@ -2,9 +2,9 @@
 // thread, the windows, the tray, the global shortcuts and start with Windows, behind the
 // App interface. The thread that constructs a WinApp is its main thread.
 //
-// The web view host plugs in through two seams: a hook called for every window the
-// framework creates (it may attach a WindowHost to it), and the page sink that carries
-// emitted events to the pages (without one, events go nowhere).
+// The page host (the web view host) plugs in with set_page_host: every window whose
+// declaration names a page gets it opened, and hears of its size, focus and visibility;
+// emitted events go to it (without one, they go nowhere).
 #pragma once
 
 #include <windows.h>
@@ -22,15 +22,13 @@
 #include "desktop/hotkeys_win.h"
 #include "desktop/hwnd_win.h"
 #include "desktop/native_window_win.h"
+#include "desktop/page_host.h"
 #include "desktop/tray_icons_win.h"
 
 namespace tovima::desktop {
 
 class WinApp final : public App {
  public:
-  using WindowCreatedHook = std::function<Status(WinApp&, NativeWindow&)>;
-  using PageSink = std::function<Status(std::string_view event, const nlohmann::json& payload)>;
-
   // `autostart_name` names the program's start-with-Windows entry.
   WinApp(AppHooks hooks, std::string autostart_name);
   WinApp(const WinApp&) = delete;
@@ -44,8 +42,8 @@ class WinApp final : public App {
   // loop is ready. A failure is returned for the caller to end the process with.
   Status start();
 
-  void set_window_created_hook(WindowCreatedHook hook) { window_created_ = std::move(hook); }
-  void set_page_sink(PageSink sink) { page_sink_ = std::move(sink); }
+  // Main thread only; `host` must outlive the app's windows.
+  void set_page_host(PageHost* host) { page_host_ = host; }
   // Main thread only.
   NativeWindow* find_window(std::string_view label) const;
   HWND loop_window() const { return loop_window_.get(); }
@@ -108,8 +106,7 @@ class WinApp final : public App {
   std::unique_ptr<TrayIcons> tray_;
   AutostartEntry autostart_;
   std::map<std::string, std::unique_ptr<NativeWindow>, std::less<>> windows_;
-  WindowCreatedHook window_created_;
-  PageSink page_sink_;
+  PageHost* page_host_ = nullptr;
 
   std::mutex queue_mutex_;  // guards jobs_ and queue_closed_
   std::deque<Job> jobs_;

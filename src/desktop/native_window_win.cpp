@@ -59,10 +59,9 @@ NativeWindow::NativeWindow(WindowDeclaration declaration, Callbacks callbacks)
 
 NativeWindow::~NativeWindow() {
   // Destroying the HWND runs the window procedure once more; nobody is told any more.
+  if (hwnd_ && callbacks_.on_destroying) callbacks_.on_destroying(*this);
   callbacks_ = {};
   hwnd_.reset();
-  if (host_) host_->on_destroying();
-  host_.reset();
 }
 
 sys::Result<std::unique_ptr<NativeWindow>> NativeWindow::create(const WindowDeclaration& declaration,
@@ -116,11 +115,13 @@ sys::Result<std::unique_ptr<NativeWindow>> NativeWindow::create(const WindowDecl
   // Apply the frame change to the window's first size.
   ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  if (declaration.visible) {
-    ::ShowWindow(hwnd, declaration.focused ? SW_SHOW : SW_SHOWNOACTIVATE);
-    if (declaration.focused) window->focus();
-  }
   return window;
+}
+
+void NativeWindow::show_as_declared() {
+  if (!declaration_.visible) return;
+  ::ShowWindow(hwnd(), declaration_.focused ? SW_SHOW : SW_SHOWNOACTIVATE);
+  if (declaration_.focused) focus();
 }
 
 void NativeWindow::show() {
@@ -194,7 +195,7 @@ LRESULT NativeWindow::handle(HWND self, UINT message, WPARAM wparam, LPARAM lpar
       WindowEvent event;
       event.kind = focused ? WindowEventKind::Focused : WindowEventKind::Unfocused;
       fire(event);
-      if (host_) host_->on_focus_changed(focused);
+      if (callbacks_.on_focus_changed) callbacks_.on_focus_changed(*this, focused);
       break;
     }
     case WM_CLOSE: {
@@ -205,7 +206,10 @@ LRESULT NativeWindow::handle(HWND self, UINT message, WPARAM wparam, LPARAM lpar
       return 0;
     }
     case WM_SIZE:
-      if (host_) host_->on_resized({LOWORD(lparam), HIWORD(lparam)});
+      if (callbacks_.on_resized) callbacks_.on_resized(*this);
+      break;
+    case WM_SHOWWINDOW:
+      if (callbacks_.on_visibility_changed) callbacks_.on_visibility_changed(*this, wparam != FALSE);
       break;
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
@@ -216,12 +220,11 @@ LRESULT NativeWindow::handle(HWND self, UINT message, WPARAM wparam, LPARAM lpar
       event.kind = WindowEventKind::ScaleChanged;
       event.scale_factor = LOWORD(wparam) / 96.0;
       fire(event);
-      if (host_) host_->on_scale_changed(event.scale_factor);
+      if (callbacks_.on_resized) callbacks_.on_resized(*this);
       return 0;
     }
     case WM_DESTROY:
-      if (host_) host_->on_destroying();
-      host_.reset();
+      if (callbacks_.on_destroying) callbacks_.on_destroying(*this);
       break;
     case WM_NCDESTROY: {
       ::SetWindowLongPtrW(self, GWLP_USERDATA, 0);

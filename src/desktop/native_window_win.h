@@ -1,6 +1,6 @@
 // One top-level window of the framework, made from a WindowDeclaration: it owns its HWND,
-// turns the system's messages into WindowEvents and tells an attached WindowHost (the web
-// view host) about size, scale and focus. Main thread only: the window procedure runs on
+// turns the system's messages into WindowEvents and reports size, focus and visibility
+// changes for the page shown inside it. Main thread only: the window procedure runs on
 // the thread that created the window.
 #pragma once
 
@@ -17,27 +17,22 @@
 
 namespace tovima::desktop {
 
-// What a component living inside a window learns about it. Every call comes on the main
-// thread from the window procedure.
-class WindowHost {
- public:
-  virtual ~WindowHost() = default;
-  virtual void on_resized(PhysicalSize /*inner*/) {}
-  virtual void on_scale_changed(double /*scale_factor*/) {}
-  virtual void on_focus_changed(bool /*focused*/) {}
-  // The HWND is about to go; the host releases what it holds on it.
-  virtual void on_destroying() {}
-};
-
 class NativeWindow {
  public:
   struct Callbacks {
     // Every WindowEvent; a CloseRequested that the sink prevents keeps the window.
     std::function<void(NativeWindow&, WindowEvent&)> on_event;
+    // The client area changed size (also after a scale change).
+    std::function<void(NativeWindow&)> on_resized;
+    std::function<void(NativeWindow&, bool focused)> on_focus_changed;
+    std::function<void(NativeWindow&, bool visible)> on_visibility_changed;
+    // The HWND is about to go: what lives inside it lets go now.
+    std::function<void(NativeWindow&)> on_destroying;
     // The HWND is gone (after WM_NCDESTROY); the owner may now drop the object.
     std::function<void(NativeWindow&)> on_destroyed;
   };
 
+  // The window starts hidden, whatever the declaration says: see show_as_declared().
   static sys::Result<std::unique_ptr<NativeWindow>> create(const WindowDeclaration& declaration,
                                                            Callbacks callbacks);
   // Use create(); public only so that create() can make it without a raw new.
@@ -51,9 +46,8 @@ class NativeWindow {
   HWND hwnd() const { return hwnd_.get(); }
   bool alive() const { return static_cast<bool>(hwnd_); }
 
-  void set_host(std::unique_ptr<WindowHost> host) { host_ = std::move(host); }
-  WindowHost* host() const { return host_.get(); }
-
+  // Shows the window when it is declared visible, with the focus when declared focused.
+  void show_as_declared();
   void show();
   void hide();
   void focus();
@@ -73,7 +67,6 @@ class NativeWindow {
   WindowDeclaration declaration_;
   Callbacks callbacks_;
   UniqueHwnd hwnd_;
-  std::unique_ptr<WindowHost> host_;
 };
 
 }  // namespace tovima::desktop

@@ -197,3 +197,69 @@ TEST_F(WinAppTest, DescribesMonitors) {
 
 }  // namespace
 }  // namespace tovima::desktop
+
+namespace tovima::desktop {
+namespace {
+
+class RecordingPageHost final : public PageHost {
+ public:
+  Status open_page(std::string_view label, std::uintptr_t handle, std::string_view page) override {
+    calls.push_back("open " + std::string(label) + " " + std::string(page));
+    opened_handle = handle;
+    return {};
+  }
+  void close_page(std::string_view label) override { calls.push_back("close " + std::string(label)); }
+  void window_resized(std::string_view label) override { calls.push_back("resized " + std::string(label)); }
+  void window_focused(std::string_view label) override { calls.push_back("focused " + std::string(label)); }
+  void window_visibility_changed(std::string_view label, bool visible) override {
+    calls.push_back((visible ? "visible " : "hidden ") + std::string(label));
+  }
+  void emit(std::string_view event, const nlohmann::json& payload) override {
+    calls.push_back("emit " + std::string(event) + " " + payload.dump());
+  }
+
+  std::vector<std::string> calls;
+  std::uintptr_t opened_handle = 0;
+};
+
+bool contains(const std::vector<std::string>& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+TEST(WinAppPageHost, OpensPagesInDeclaredWindowsAndHearsWhatHappensToThem) {
+  WinApp app(AppHooks{}, "TovimaTest");
+  EXPECT_TRUE(app.emit("tovima://shown", nullptr)) << "without a page host, nobody listens";
+  RecordingPageHost host;
+  app.set_page_host(&host);
+
+  WindowDeclaration declaration;
+  declaration.label = "settings";
+  declaration.page = "settings.html";
+  declaration.visible = false;
+  ASSERT_TRUE(app.create_window(declaration));
+  ASSERT_FALSE(host.calls.empty());
+  EXPECT_EQ(host.calls.front(), "open settings settings.html");
+  EXPECT_EQ(host.opened_handle, app.native_handle("settings"));
+
+  host.calls.clear();
+  ASSERT_TRUE(app.show("settings"));
+  ASSERT_TRUE(app.set_size("settings", {500, 400}));
+  ASSERT_TRUE(app.emit("tovima://settings", nlohmann::json{{"a", 1}}));
+  ASSERT_TRUE(app.close("settings"));
+  EXPECT_TRUE(contains(host.calls, "visible settings"));
+  EXPECT_TRUE(contains(host.calls, "resized settings"));
+  EXPECT_TRUE(contains(host.calls, "emit tovima://settings {\"a\":1}"));
+  ASSERT_FALSE(host.calls.empty());
+  EXPECT_EQ(host.calls.back(), "close settings");
+
+  // A window without a page opens none.
+  host.calls.clear();
+  declaration.label = "plain";
+  declaration.page.clear();
+  ASSERT_TRUE(app.create_window(declaration));
+  EXPECT_FALSE(std::any_of(host.calls.begin(), host.calls.end(),
+                           [](const std::string& call) { return call.rfind("open", 0) == 0; }));
+}
+
+}  // namespace
+}  // namespace tovima::desktop

@@ -1,7 +1,18 @@
 // Test entry shared by both builds.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <string_view>
+
+#include "support/second_instance_win.h"
+#endif
+
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  if (argc >= 3 && std::string_view(argv[1]) == tovima::test_support::kSecondInstanceSwitch) {
+    return tovima::test_support::second_instance_main(argv[2]);
+  }
+#endif
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
