@@ -56,11 +56,15 @@ TEST(HotkeyRegistrar, AltSpacePressedOnTheDisplayReachesTheHandlerOnTheMainThrea
     handler_thread = ::GetCurrentThreadId();
     ++presses;
   }));
-  ASSERT_TRUE(test_support::start_unix_program(
-      L"Z:\\usr\\bin\\xdotool search --sync --onlyvisible --name \"^" + std::wstring(title.begin(), title.end()) +
-      L"$\" windowfocus --sync key alt+space"));
-  EXPECT_TRUE(pump_until([&] { return presses > 0; }, 20000));
-  EXPECT_EQ(presses, 1);
+  // Windows of tests running beside this one may take the display's focus between the
+  // focus and the key, and then the key reaches no Wine window: press again, a few times.
+  const std::wstring press = L"Z:\\usr\\bin\\xdotool search --sync --onlyvisible --name \"^" +
+                             std::wstring(title.begin(), title.end()) + L"$\" windowfocus --sync key alt+space";
+  for (int attempt = 0; attempt < 4 && presses == 0; ++attempt) {
+    ASSERT_TRUE(test_support::start_unix_program(press));
+    pump_until([&] { return presses > 0; }, 8000);
+  }
+  EXPECT_EQ(presses, 1) << "one press, no repeat";
   EXPECT_EQ(handler_thread, ::GetCurrentThreadId());
 }
 
