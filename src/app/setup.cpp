@@ -95,7 +95,7 @@ desktop::Status setup_app(desktop::App& app, StartupCapture capture, SetupEffect
   if (const std::optional<std::string> error = register_hotkeys(app, state, settings)) {
     write_stderr_line("tovima: " + *error);
     // The settings keep the user's shortcut; the launcher stays reachable all the same.
-    register_shortcut(app, state, "Alt+Space", settings.language);
+    register_shortcut(app, state, fallback_shortcut, settings.language);
   }
 
   desktop::TrayIconDeclaration tray;

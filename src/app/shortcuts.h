@@ -15,6 +15,10 @@
 
 namespace tovima::app {
 
+// Registered beside whatever did register when the settings' shortcuts cannot all be, so
+// the launcher stays reachable; the settings keep the user's texts.
+inline constexpr std::string_view fallback_shortcut = "Alt+Space";
+
 // Unregisters every shortcut of the program, then registers the trimmed `hotkey` and, when
 // present and not blank, the trimmed `hotkey_alt`. Returns the first error text (worded in
 // the settings' interface language); when the main shortcut fails the alternate is not

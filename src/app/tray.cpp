@@ -39,6 +39,13 @@ desktop::Status build_tray_menu(const AppState& state, desktop::Menu& menu) {
   return {};
 }
 
+void refresh_tray_menu(desktop::App& app, const AppState& state) {
+  if (!app.tray_icon_exists(tray_icon_id)) return;
+  desktop::Menu menu;
+  if (!build_tray_menu(state, menu).ok()) return;
+  app.set_tray_menu(tray_icon_id, menu);
+}
+
 void on_tray_icon_event(desktop::App& app, AppState& state, const desktop::TrayIconEvent& event) {
   if (event.kind == desktop::TrayIconEvent::Kind::Click &&
       event.button == desktop::MouseButton::Left && event.state == desktop::ButtonState::Up) {

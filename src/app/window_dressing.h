@@ -24,6 +24,10 @@ void apply_tool_window_style(NativeHandle window);
 // attribute on Windows 10 1809 and later, plain blur otherwise where there is one.
 void apply_backdrop(NativeHandle window);
 
+// Switches the acrylic backdrop off and then the blur behind the window, undoing whatever
+// apply_backdrop turned on on this system (a change of style away from acrylic).
+void clear_backdrop(NativeHandle window);
+
 // Round corners for acrylic, square ones for glass and solid (Windows 11 only).
 void apply_corner_preference(NativeHandle window, EffectiveChrome chrome);
 

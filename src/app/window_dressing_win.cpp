@@ -23,12 +23,14 @@ constexpr std::uint32_t backdrop_tint = 0x8C160E0Bu;
 // Attribute numbers newer than the toolchain's headers.
 constexpr DWORD dwm_window_corner_preference = 33;
 constexpr DWORD dwm_system_backdrop_type = 38;
+constexpr DWORD dwm_no_backdrop = 1;
 constexpr DWORD dwm_transient_window_backdrop = 3;  // drawn as acrylic
 constexpr DWORD corner_do_not_round = 1;
 constexpr DWORD corner_round = 2;
 
 // The undocumented user32 composition attribute, as Windows 10 expects it.
 constexpr DWORD wca_accent_policy = 19;
+constexpr DWORD accent_disabled = 0;
 constexpr DWORD accent_blur_behind = 3;
 constexpr DWORD accent_acrylic_blur_behind = 4;
 constexpr DWORD accent_flag_draw_all = 2;
@@ -94,6 +96,28 @@ void apply_blur(HWND window, const OSVERSIONINFOW& version) {
   }
 }
 
+void clear_acrylic(HWND window, const OSVERSIONINFOW& version) {
+  if (version.dwBuildNumber >= system_backdrop_build) {
+    const DWORD backdrop = dwm_no_backdrop;
+    DwmSetWindowAttribute(window, dwm_system_backdrop_type, &backdrop, sizeof backdrop);
+  } else if (version.dwBuildNumber >= windows10_1809_build) {
+    set_accent_policy(window, accent_disabled, 0);
+  }
+}
+
+void clear_blur(HWND window, const OSVERSIONINFOW& version) {
+  if (version.dwMajorVersion == 6 && version.dwMinorVersion == 1) {
+    DWM_BLURBEHIND blur{};
+    blur.dwFlags = DWM_BB_ENABLE;
+    blur.fEnable = FALSE;
+    DwmEnableBlurBehindWindow(window, &blur);
+    return;
+  }
+  if (version.dwBuildNumber >= windows10_1809_build) {
+    set_accent_policy(window, accent_disabled, 0);
+  }
+}
+
 }  // namespace
 
 void apply_tool_window_style(NativeHandle window) {
@@ -133,6 +157,15 @@ void apply_backdrop(NativeHandle window) {
     return;
   }
   apply_blur(hwnd, version);
+}
+
+void clear_backdrop(NativeHandle window) {
+  HWND hwnd = as_hwnd(window);
+  const OSVERSIONINFOW version = running_version();
+  // Each effect is switched off where it may have been switched on; a system without it
+  // simply ignores the request.
+  clear_acrylic(hwnd, version);
+  clear_blur(hwnd, version);
 }
 
 void apply_corner_preference(NativeHandle window, EffectiveChrome chrome) {

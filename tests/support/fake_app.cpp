@@ -58,6 +58,11 @@ void FakeApp::end_loop() {
   posted_.clear();
 }
 
+void FakeApp::note(std::string line) {
+  Lock lock(mutex_);
+  calls_.push_back(std::move(line));
+}
+
 std::vector<std::string> FakeApp::calls() const {
   Lock lock(mutex_);
   return calls_;

@@ -60,6 +60,9 @@ class FakeApp final : public desktop::App {
       std::function<void(desktop::App&, const std::string&, desktop::WindowEvent&)> handler);
   // Ends the pretend event loop: posting, waiting and exit requests then fail.
   void end_loop();
+  // Appends a line to calls(), for a test's own stand-ins (native window dressing, file
+  // saves) whose order among the framework's calls matters.
+  void note(std::string line);
 
   // --- what happened ---
   std::vector<std::string> calls() const;
