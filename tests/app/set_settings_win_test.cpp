@@ -24,13 +24,10 @@ namespace {
 
 using test_support::pump_until;
 
-// Combinations nothing else on a test desktop uses, so tests running side by side (and a
-// launcher holding Alt+Space) never collide with them.
-constexpr const char* old_main = "Ctrl+Alt+Shift+F6";
-constexpr const char* old_alternate = "Ctrl+Alt+Shift+F7";
-constexpr const char* held_elsewhere = "Ctrl+Alt+Shift+F8";
-constexpr const char* new_main = "Ctrl+Alt+Shift+F9";
-constexpr WORD virtual_key_of_f(int n) { return static_cast<WORD>(VK_F1 + n - 1); }
+// Ctrl+Alt+Shift with a function key: combinations nothing else on a test desktop uses.
+// Each test takes keys of its own, since tests run side by side on one desktop.
+std::string combination(int function_key) { return "Ctrl+Alt+Shift+F" + std::to_string(function_key); }
+WORD virtual_key_of(int function_key) { return static_cast<WORD>(VK_F1 + function_key - 1); }
 
 INPUT key_input(WORD key, bool up) {
   INPUT input{};
@@ -59,7 +56,8 @@ desktop::AppHooks test_hooks(const char* identifier) {
 
 class SetSettingsWin : public testing::Test {
  protected:
-  SetSettingsWin() {
+  // The program starts with F<first> as its main shortcut and F<first + 1> as the alternate.
+  void start(int first) {
     app_.set_autostart_entry({test_support::RegistrySandbox::root(), registry_.path("Run"),
                               registry_.path("Approved"), "Tovima", "\"C:\\Tovima\\tovima.exe\""});
     desktop::WindowDeclaration main;
@@ -67,13 +65,13 @@ class SetSettingsWin : public testing::Test {
     main.width = 400;
     main.height = 100;
     main.visible = false;
-    EXPECT_TRUE(app_.create_window(main).ok());
+    ASSERT_TRUE(app_.create_window(main).ok());
 
     base::Settings initial;
-    initial.hotkey = old_main;
-    initial.hotkey_alt = old_alternate;
+    initial.hotkey = combination(first);
+    initial.hotkey_alt = combination(first + 1);
     state_ = std::make_shared<AppState>(initial, search::prepare_search_items({}), model::Usage{});
-    EXPECT_EQ(register_hotkeys(app_, state_, initial), std::nullopt);
+    ASSERT_EQ(register_hotkeys(app_, state_, initial), std::nullopt);
 
     effects_.save = [this](const base::Settings& settings) { base::save_settings_to(settings_file(), settings); };
   }
@@ -83,10 +81,10 @@ class SetSettingsWin : public testing::Test {
     return sys::read_string_value(test_support::RegistrySandbox::root(), registry_.path("Run"), "Tovima");
   }
 
-  // Presses the shortcut and reports whether the launcher changed visibility.
-  bool toggles_launcher(WORD key) {
+  // Presses Ctrl+Alt+Shift+F<n> and reports whether the launcher changed visibility.
+  bool toggles_launcher(int function_key) {
     const std::optional<bool> before = app_.is_visible(main_label);
-    if (!before || !press_ctrl_alt_shift(key)) return false;
+    if (!before || !press_ctrl_alt_shift(virtual_key_of(function_key))) return false;
     return pump_until([&] { return app_.is_visible(main_label) == !*before; }, 3000);
   }
 
@@ -99,9 +97,10 @@ class SetSettingsWin : public testing::Test {
 };
 
 TEST_F(SetSettingsWin, AShortcutHeldByAnotherProgramIsRefusedAndTheOldOnesStillWork) {
-  ASSERT_TRUE(other_program_.register_shortcut(*desktop::parse_shortcut(held_elsewhere), {}).ok());
+  ASSERT_NO_FATAL_FAILURE(start(6));
+  ASSERT_TRUE(other_program_.register_shortcut(*desktop::parse_shortcut(combination(8)), {}).ok());
   base::Settings next = state_->settings.copy();
-  next.hotkey = held_elsewhere;
+  next.hotkey = combination(8);
   next.autostart = true;
 
   const desktop::CommandReply reply = set_settings_command(app_, state_, next, effects_);
@@ -109,25 +108,26 @@ TEST_F(SetSettingsWin, AShortcutHeldByAnotherProgramIsRefusedAndTheOldOnesStillW
   EXPECT_EQ(reply.error, "Could not register Ctrl+Alt+Shift+F8: HotKey already registered: Ctrl+Alt+Shift+F8");
   EXPECT_FALSE(std::filesystem::exists(settings_file()));
   EXPECT_EQ(run_value(), std::nullopt);
-  EXPECT_EQ(state_->settings.read()->hotkey, old_main);
+  EXPECT_EQ(state_->settings.read()->hotkey, combination(6));
 
-  EXPECT_TRUE(toggles_launcher(virtual_key_of_f(6))) << "the old main shortcut";
-  EXPECT_TRUE(toggles_launcher(virtual_key_of_f(7))) << "the old alternate shortcut";
+  EXPECT_TRUE(toggles_launcher(6)) << "the old main shortcut";
+  EXPECT_TRUE(toggles_launcher(7)) << "the old alternate shortcut";
 }
 
 TEST_F(SetSettingsWin, ANewShortcutReplacesTheOldOnesAndTheFileAndRunValueFollow) {
+  ASSERT_NO_FATAL_FAILURE(start(13));
   base::Settings next = state_->settings.copy();
-  next.hotkey = new_main;
+  next.hotkey = combination(15);
   next.hotkey_alt = std::nullopt;
   next.autostart = true;
   ASSERT_TRUE(set_settings_command(app_, state_, next, effects_).ok);
 
-  EXPECT_EQ(base::load_settings_from(settings_file()).hotkey, new_main);
+  EXPECT_EQ(base::load_settings_from(settings_file()).hotkey, combination(15));
   EXPECT_EQ(run_value(), "\"C:\\Tovima\\tovima.exe\"");
-  EXPECT_TRUE(toggles_launcher(virtual_key_of_f(9)));
+  EXPECT_TRUE(toggles_launcher(15));
   // The old combinations are free again: another program may take them.
-  EXPECT_TRUE(other_program_.register_shortcut(*desktop::parse_shortcut(old_main), {}).ok());
-  EXPECT_TRUE(other_program_.register_shortcut(*desktop::parse_shortcut(old_alternate), {}).ok());
+  EXPECT_TRUE(other_program_.register_shortcut(*desktop::parse_shortcut(combination(13)), {}).ok());
+  EXPECT_TRUE(other_program_.register_shortcut(*desktop::parse_shortcut(combination(14)), {}).ok());
 
   next.autostart = false;
   ASSERT_TRUE(set_settings_command(app_, state_, next, effects_).ok);
