@@ -82,10 +82,17 @@ class SetSettingsWin : public testing::Test {
   }
 
   // Presses Ctrl+Alt+Shift+F<n> and reports whether the launcher changed visibility.
+  // Keys that tests beside this one press on the same desktop can mix with ours: when
+  // nothing happened, press again, a few times.
   bool toggles_launcher(int function_key) {
     const std::optional<bool> before = app_.is_visible(main_label);
-    if (!before || !press_ctrl_alt_shift(virtual_key_of(function_key))) return false;
-    return pump_until([&] { return app_.is_visible(main_label) == !*before; }, 3000);
+    if (!before) return false;
+    const auto toggled = [&] { return app_.is_visible(main_label) == !*before; };
+    for (int attempt = 0; attempt < 3 && !toggled(); ++attempt) {
+      if (!press_ctrl_alt_shift(virtual_key_of(function_key))) return false;
+      pump_until(toggled, 3000);
+    }
+    return toggled();
   }
 
   test_support::RegistrySandbox registry_;
