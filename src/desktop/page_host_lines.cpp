@@ -1,5 +1,7 @@
 #include "desktop/page_host_lines.h"
 
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "desktop/page_origin.h"
@@ -47,8 +49,25 @@ Status LinesPageHost::open_page(std::string_view label, std::uintptr_t, std::str
     write(dump({{"kind", "post"}, {"label", name}, {"data", json::parse(text, nullptr, false)}}));
   });
   pages_.emplace(name, std::move(entry));
-  write_line_(dump({{"kind", "open"}, {"label", name}, {"url", page_url(page)}}));
+  json line = json::parse(window_line("open", name));
+  line["url"] = page_url(page);
+  write_line_(dump(line));
   return {};
+}
+
+void LinesPageHost::window_resized(std::string_view label) {
+  if (pages_.count(label) != 0) write_line_(window_line("resize", label));
+}
+
+std::string LinesPageHost::window_line(std::string_view kind, std::string_view label) const {
+  json line = {{"kind", kind}, {"label", label}};
+  const std::optional<PhysicalSize> size = app_.inner_size(label);
+  const std::optional<double> scale = app_.scale_factor(label);
+  if (size && scale && *scale > 0) {
+    line["width"] = std::lround(size->width / *scale);
+    line["height"] = std::lround(size->height / *scale);
+  }
+  return dump(line);
 }
 
 void LinesPageHost::close_page(std::string_view label) {

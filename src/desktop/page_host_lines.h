@@ -8,7 +8,10 @@
 //   {"kind":"request","id":3,"uri":"https://tovima.invalid/index.html"}
 //        a request of the page; answered through the asset protocol
 // us to driver
-//   {"kind":"open","label":"main","url":"https://tovima.invalid/index.html"}
+//   {"kind":"open","label":"main","url":"https://tovima.invalid/index.html","width":640,"height":92}
+//   {"kind":"resize","label":"main","width":640,"height":120}
+//        width and height: the window's inner size in CSS pixels (physical pixels divided
+//        by its scale factor), the size the page's viewport takes; left out when unknown
 //   {"kind":"close","label":"main"}
 //   {"kind":"post","label":"main","data":{...}}         a web message for the page
 //   {"kind":"response","id":3,"status":200,"reason":"OK","headers":[["Content-Type","text/html"]],
@@ -43,7 +46,7 @@ class LinesPageHost final : public PageHost {
 
   Status open_page(std::string_view label, std::uintptr_t native_handle, std::string_view page) override;
   void close_page(std::string_view label) override;
-  void window_resized(std::string_view) override {}
+  void window_resized(std::string_view label) override;
   void window_focused(std::string_view) override {}
   void window_visibility_changed(std::string_view, bool) override {}
   void emit(std::string_view event, const nlohmann::json& payload) override;
@@ -63,6 +66,9 @@ class LinesPageHost final : public PageHost {
   WriteLine write_line_;
   BridgeRouter router_;
   std::map<std::string, Page, std::less<>> pages_;
+
+  // The line for `kind` about the window, with its viewport size when the app knows it.
+  std::string window_line(std::string_view kind, std::string_view label) const;
 };
 
 }  // namespace tovima::desktop

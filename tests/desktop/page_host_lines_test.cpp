@@ -31,7 +31,9 @@ class LinesPageHostTest : public testing::Test {
              [this](std::string line) { written.push_back(json::parse(line)); }) {
     WindowDeclaration declaration;
     declaration.label = "main";
-    app.add_window(declaration).scale_factor = 1.25;
+    FakeApp::Window& window = app.add_window(declaration);
+    window.scale_factor = 1.25;
+    window.size = {800, 500};
   }
 
   void from_page(const json& data, const char* source = "https://tovima.invalid/index.html") {
@@ -52,7 +54,7 @@ TEST_F(LinesPageHostTest, OpensPagesAndCarriesTheBridgeBothWays) {
   host.emit("tovima://shown", nullptr);
   host.close_page("main");
   const std::vector<json> expected = {
-      {{"kind", "open"}, {"label", "main"}, {"url", "https://tovima.invalid/index.html"}},
+      {{"kind", "open"}, {"label", "main"}, {"width", 640}, {"height", 400}, {"url", "https://tovima.invalid/index.html"}},
       {{"kind", "post"}, {"label", "main"}, {"data", {{"kind", "reply"}, {"id", 1}, {"ok", true}, {"value", {{"q", 1}}}}}},
       {{"kind", "post"}, {"label", "main"}, {"data", {{"kind", "reply"}, {"id", 2}, {"ok", true}, {"value", 1.25}}}},
       {{"kind", "post"}, {"label", "main"}, {"data", {{"kind", "reply"}, {"id", 3}, {"ok", true}, {"value", nullptr}}}},
@@ -61,6 +63,18 @@ TEST_F(LinesPageHostTest, OpensPagesAndCarriesTheBridgeBothWays) {
       {{"kind", "close"}, {"label", "main"}},
   };
   EXPECT_EQ(written, expected);
+}
+
+TEST_F(LinesPageHostTest, ResizesTheViewportToTheInnerSizeInCssPixels) {
+  ASSERT_TRUE(host.open_page("main", 0, "index.html").ok());
+  app.window("main")->size = {1001, 250};
+  host.window_resized("main");
+  host.window_resized("settings");  // no page there: nothing to say
+  app.window("main")->scale_factor = 2.0;
+  host.window_resized("main");
+  ASSERT_EQ(written.size(), 3u);
+  EXPECT_EQ(written[1], json({{"kind", "resize"}, {"label", "main"}, {"width", 801}, {"height", 200}}));
+  EXPECT_EQ(written[2], json({{"kind", "resize"}, {"label", "main"}, {"width", 501}, {"height", 125}}));
 }
 
 TEST_F(LinesPageHostTest, AnswersRequestsThroughTheAssetProtocol) {
