@@ -1,0 +1,93 @@
+// tovima_page_host.exe: the native side of the pages shown in Chromium (tests/ui/page_host),
+// run under Wine. It speaks JSON lines with the driver over standard input and output (see
+// desktop/page_host_lines.h): lines in are handed to the page host on the main thread, lines
+// out are written whole from any thread. The window framework, the router, the permissions
+// and the asset protocol are the program's own; the loop ends when standard input ends.
+//
+//   tovima_page_host.exe --bridge-test   the bridge test pages and the test commands
+//                                        (page_host/test_commands.h) in two windows,
+//                                        "main" (shown) and "settings" (hidden)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "app/app_context.h"
+#include "desktop/app_win.h"
+#include "desktop/asset_protocol.h"
+#include "desktop/page_host_lines.h"
+#include "page_host/bridge_test_pages.h"
+#include "page_host/line_reader.h"
+#include "page_host/line_writer.h"
+#include "page_host/test_commands.h"
+
+namespace {
+
+using namespace tovima;
+
+desktop::WindowDeclaration test_window(const char* label, bool visible) {
+  desktop::WindowDeclaration window;
+  window.label = label;
+  window.title = std::string("Bridge test ") + label;
+  window.page = "bridge.html";
+  window.width = 480;
+  window.height = 320;
+  window.visible = visible;
+  window.focused = visible;
+  window.decorations = false;  // the inner size is then the whole window
+  return window;
+}
+
+int run_bridge_test(page_host::LineWriter& writer) {
+  desktop::AppHooks hooks;
+  // Its own guard per process, so that test runs side by side never hand over to each other.
+  hooks.identifier = "com.sarvint.tovima.page-host." + std::to_string(::GetCurrentProcessId());
+  hooks.windows = {test_window("main", true), test_window("settings", false)};
+
+  // The commands go first at the end: replies still on their way need the host.
+  std::unique_ptr<desktop::LinesPageHost> host;
+  std::unique_ptr<page_host::TestCommands> commands;
+  std::optional<std::thread> reader;
+  const auto configure = [&](desktop::WinApp& app) {
+    commands = std::make_unique<page_host::TestCommands>(app);
+    const app::AppContext context = app::app_context(page_host::bridge_test_pages());
+    host = std::make_unique<desktop::LinesPageHost>(
+        app, [&commands](desktop::CommandCall call) { return commands->handle(std::move(call)); },
+        desktop::asset_request_answerer(context.assets, context.security_policy),
+        [&writer](std::string line) { writer.write(line); });
+    app.set_page_host(host.get());
+    reader = page_host::start_line_reader(
+        stdin,
+        [&app, &host](std::string line) {
+          app.post([&host, line = std::move(line)] { host->handle_line(line); });
+        },
+        [&app] { app.request_exit(0); });
+    if (!reader) {
+      std::fputs("tovima_page_host: no thread to read standard input\n", stderr);
+      app.request_exit(1);
+    }
+  };
+  const int code = desktop::run_app(std::move(hooks), "TovimaPageHostTest", configure);
+  // The loop has ended: the reader saw the end of its input or is the one that asked.
+  if (reader && reader->joinable()) reader->join();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Lines are LF-terminated both ways, whatever the C runtime's text mode would make of them.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  page_host::LineWriter writer(stdout);
+  if (argc == 2 && std::strcmp(argv[1], "--bridge-test") == 0) return run_bridge_test(writer);
+  std::fputs("usage: tovima_page_host.exe --bridge-test\n", stderr);
+  return 2;
+}
