@@ -10,7 +10,7 @@ int program_entry(const std::vector<std::string>& arguments) {
     run_probe(arguments);
     return 0;
   }
-  run();
+  run({});  // the pages' host is not wired in yet
 }
 
 }  // namespace tovima::app

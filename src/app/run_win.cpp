@@ -45,7 +45,7 @@ AppContext build_configuration() {
 
 }  // namespace
 
-void run() {
+void run(const PageHostMaker& make_page_host) {
   StartupCapture capture = build_startup_state(load_startup_files());
   const SharedAppState state = capture.state;
   desktop::AppHooks hooks;
@@ -70,7 +70,15 @@ void run() {
   hooks.identifier = context.identity.identifier;
   hooks.windows.push_back(context.launcher_window);
 
-  const int code = desktop::run_app(std::move(hooks), context.identity.product_name);
+  // Declared before the app so that it outlives the app's windows.
+  std::unique_ptr<desktop::PageHost> page_host;
+  const int code = desktop::run_app(std::move(hooks), context.identity.product_name,
+                                    [&page_host, &context, &make_page_host](desktop::WinApp& app) {
+                                      if (!make_page_host) return;
+                                      // No dispatcher yet: every command is answered "not found".
+                                      page_host = make_page_host(app, context, desktop::CommandHandler());
+                                      app.set_page_host(page_host.get());
+                                    });
   std::fflush(stdout);
   std::fflush(stderr);
   // The background threads are never stopped or joined: end here, without running the

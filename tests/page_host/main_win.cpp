@@ -4,6 +4,8 @@
 // out are written whole from any thread. The window framework, the router, the permissions
 // and the asset protocol are the program's own; the loop ends when standard input ends.
 //
+//   tovima_page_host.exe --launcher      the launcher itself, built and run as tovima.exe
+//                                        runs it (app/run.h), with its pages shown here
 //   tovima_page_host.exe --bridge-test   the bridge test pages and the test commands
 //                                        (page_host/test_commands.h) in two windows,
 //                                        "main" (shown) and "settings" (hidden)
@@ -20,6 +22,7 @@
 #include <utility>
 
 #include "app/app_context.h"
+#include "app/run.h"
 #include "desktop/app_win.h"
 #include "desktop/asset_protocol.h"
 #include "desktop/page_host_lines.h"
@@ -45,6 +48,39 @@ desktop::WindowDeclaration test_window(const char* label, bool visible) {
   return window;
 }
 
+// Hands every line of standard input to the host on the main thread, and ends the loop when
+// the input ends. Nothing when the thread cannot start; the loop is then asked to end.
+std::optional<std::thread> start_input(desktop::App& app, desktop::LinesPageHost& host) {
+  std::optional<std::thread> reader = page_host::start_line_reader(
+      stdin,
+      [&app, &host](std::string line) { app.post([&host, line = std::move(line)] { host.handle_line(line); }); },
+      [&app] { app.request_exit(0); });
+  if (!reader) {
+    std::fputs("tovima_page_host: no thread to read standard input\n", stderr);
+    app.request_exit(1);
+  }
+  return reader;
+}
+
+std::unique_ptr<desktop::LinesPageHost> make_lines_host(desktop::App& app, const app::AppContext& context,
+                                                        desktop::CommandHandler dispatcher,
+                                                        page_host::LineWriter& writer) {
+  return std::make_unique<desktop::LinesPageHost>(
+      app, std::move(dispatcher), desktop::asset_request_answerer(context.assets, context.security_policy),
+      [&writer](std::string line) { writer.write(line); });
+}
+
+[[noreturn]] void run_launcher(page_host::LineWriter& writer) {
+  // Never joined: the launcher's run ends the process when its loop ends.
+  std::optional<std::thread> reader;
+  app::run([&writer, &reader](desktop::App& app, const app::AppContext& context,
+                              desktop::CommandHandler dispatcher) -> std::unique_ptr<desktop::PageHost> {
+    std::unique_ptr<desktop::LinesPageHost> host = make_lines_host(app, context, std::move(dispatcher), writer);
+    reader = start_input(app, *host);
+    return host;
+  });
+}
+
 int run_bridge_test(page_host::LineWriter& writer) {
   desktop::AppHooks hooks;
   // Its own guard per process, so that test runs side by side never hand over to each other.
@@ -57,22 +93,11 @@ int run_bridge_test(page_host::LineWriter& writer) {
   std::optional<std::thread> reader;
   const auto configure = [&](desktop::WinApp& app) {
     commands = std::make_unique<page_host::TestCommands>(app);
-    const app::AppContext context = app::app_context(page_host::bridge_test_pages());
-    host = std::make_unique<desktop::LinesPageHost>(
-        app, [&commands](desktop::CommandCall call) { return commands->handle(std::move(call)); },
-        desktop::asset_request_answerer(context.assets, context.security_policy),
-        [&writer](std::string line) { writer.write(line); });
+    host = make_lines_host(
+        app, app::app_context(page_host::bridge_test_pages()),
+        [&commands](desktop::CommandCall call) { return commands->handle(std::move(call)); }, writer);
     app.set_page_host(host.get());
-    reader = page_host::start_line_reader(
-        stdin,
-        [&app, &host](std::string line) {
-          app.post([&host, line = std::move(line)] { host->handle_line(line); });
-        },
-        [&app] { app.request_exit(0); });
-    if (!reader) {
-      std::fputs("tovima_page_host: no thread to read standard input\n", stderr);
-      app.request_exit(1);
-    }
+    reader = start_input(app, *host);
   };
   const int code = desktop::run_app(std::move(hooks), "TovimaPageHostTest", configure);
   // The loop has ended: the reader saw the end of its input or is the one that asked.
@@ -88,6 +113,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   page_host::LineWriter writer(stdout);
   if (argc == 2 && std::strcmp(argv[1], "--bridge-test") == 0) return run_bridge_test(writer);
-  std::fputs("usage: tovima_page_host.exe --bridge-test\n", stderr);
+  if (argc == 2 && std::strcmp(argv[1], "--launcher") == 0) run_launcher(writer);
+  std::fputs("usage: tovima_page_host.exe --launcher | --bridge-test\n", stderr);
   return 2;
 }
