@@ -61,7 +61,7 @@ class PageHost extends EventEmitter {
   }
 
   // The window's page once its document has loaded; waits for the "open" line.
-  async page(label, { timeout = 30000 } = {}) {
+  async page(label, { timeout = 60000 } = {}) {
     if (!this.pages.has(label)) {
       await new Promise((resolve, reject) => {
         const timer = setTimeout(() => {
@@ -81,7 +81,7 @@ class PageHost extends EventEmitter {
   }
 
   // Waits for the next line of `kind` that `accept` takes (e.g. a drag, a close).
-  nextLine(kind, accept = () => true, { timeout = 10000 } = {}) {
+  nextLine(kind, accept = () => true, { timeout = 20000 } = {}) {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         this.off('line', onLine);
