@@ -4,24 +4,24 @@
 #include <mutex>
 
 #include "index/start_menu.h"
-#include "sys/dir_watcher.h"
+#include "desktop/dir_watcher_win.h"
 
 namespace tovima::app {
 namespace {
 
 // The Start Menu watcher lives until the process ends: nothing ever stops watching.
-std::unique_ptr<sys::DirectoryWatcher>& process_watcher() {
-  static std::unique_ptr<sys::DirectoryWatcher> watcher;
+std::unique_ptr<desktop::DirectoryWatcher>& process_watcher() {
+  static std::unique_ptr<desktop::DirectoryWatcher> watcher;
   return watcher;
 }
 
 bool watch_start_menu(const std::vector<std::filesystem::path>& roots, index::ChangeSender signals) {
-  auto created = sys::DirectoryWatcher::create(
-      [signals = std::move(signals)](const sys::DirectoryChange& change) {
-        index::watch_callback(signals, change.kind != sys::DirectoryChange::Kind::Error);
+  auto created = desktop::DirectoryWatcher::create(
+      [signals = std::move(signals)](const desktop::DirectoryChange& change) {
+        index::watch_callback(signals, change.kind != desktop::DirectoryChange::Kind::Error);
       });
   if (!created) return false;
-  std::unique_ptr<sys::DirectoryWatcher> watcher = std::move(created).value();
+  std::unique_ptr<desktop::DirectoryWatcher> watcher = std::move(created).value();
   for (const std::filesystem::path& root : roots) {
     static_cast<void>(watcher->watch(root));  // a root that cannot be watched is skipped
   }

@@ -19,7 +19,7 @@ Win32Error Win32Error::last() noexcept {
 }
 
 HRESULT Win32Error::hresult() const noexcept {
-  if (kind_ == base::ErrorCodeKind::HResult) return static_cast<HRESULT>(code_);
+  if (kind_ == ErrorCodeKind::HResult) return static_cast<HRESULT>(code_);
   return HRESULT_FROM_WIN32(code_);
 }
 
@@ -27,7 +27,7 @@ std::string Win32Error::message() const {
   // An HRESULT that wraps a Win32 code is looked up by that code: the message table is
   // keyed on it, and not every system maps the wrapped form back.
   DWORD lookup = code_;
-  if (kind_ == base::ErrorCodeKind::HResult && HRESULT_FACILITY(code_) == FACILITY_WIN32) {
+  if (kind_ == ErrorCodeKind::HResult && HRESULT_FACILITY(code_) == FACILITY_WIN32) {
     lookup = HRESULT_CODE(code_);
   }
   // FORMAT_MESSAGE_IGNORE_INSERTS: system texts may hold %1 placeholders we cannot fill.
@@ -38,7 +38,7 @@ std::string Win32Error::message() const {
   const std::unique_ptr<wchar_t, LocalFreeDeleter> buffer(raw);
   std::string text;
   if (length > 0 && buffer) text = to_utf8(std::wstring_view(buffer.get(), length));
-  return base::word_system_error(kind_, code_, text);
+  return word_system_error(kind_, code_, text);
 }
 
 }  // namespace tovima::sys

@@ -11,22 +11,22 @@
 #include <utility>
 #include <variant>
 
-#include "base/system_message.h"
+#include "sys/system_message.h"
 
 namespace tovima::sys {
 
 class Win32Error {
  public:
-  static Win32Error from_code(DWORD code) noexcept { return {base::ErrorCodeKind::Win32, code}; }
+  static Win32Error from_code(DWORD code) noexcept { return {ErrorCodeKind::Win32, code}; }
   static Win32Error from_hresult(HRESULT hr) noexcept {
-    return {base::ErrorCodeKind::HResult, static_cast<std::uint32_t>(hr)};
+    return {ErrorCodeKind::HResult, static_cast<std::uint32_t>(hr)};
   }
   // The calling thread's last error, read at once after the failed call. A failure that
   // left no code is a bug of the caller's; it is kept as ERROR_GEN_FAILURE rather than 0,
   // which would read as success.
   static Win32Error last() noexcept;
 
-  base::ErrorCodeKind kind() const noexcept { return kind_; }
+  ErrorCodeKind kind() const noexcept { return kind_; }
   std::uint32_t code() const noexcept { return code_; }
   // The code as an HRESULT (a Win32 code through HRESULT_FROM_WIN32).
   HRESULT hresult() const noexcept;
@@ -36,8 +36,8 @@ class Win32Error {
   friend bool operator==(const Win32Error&, const Win32Error&) = default;
 
  private:
-  Win32Error(base::ErrorCodeKind kind, std::uint32_t code) noexcept : kind_(kind), code_(code) {}
-  base::ErrorCodeKind kind_;
+  Win32Error(ErrorCodeKind kind, std::uint32_t code) noexcept : kind_(kind), code_(code) {}
+  ErrorCodeKind kind_;
   std::uint32_t code_;
 };
 

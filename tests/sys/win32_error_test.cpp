@@ -39,7 +39,7 @@ TEST(Win32Error, ResultsCarryTheCodeOfTheFailedCall) {
   EXPECT_EQ(value.value(), 7);
   const Result<int> error = Win32Error::from_hresult(E_FAIL);
   EXPECT_FALSE(error);
-  EXPECT_EQ(error.error().kind(), base::ErrorCodeKind::HResult);
+  EXPECT_EQ(error.error().kind(), ErrorCodeKind::HResult);
 }
 
 }  // namespace

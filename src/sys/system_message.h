@@ -1,13 +1,14 @@
 // The one wording of a system error for the user: the system's own text for the code,
-// tidied, or the code itself when the system has no text for it. The Windows side
-// (sys/win32_error.h) fetches the text; this is the portable rule. Portable.
+// tidied, or the code itself when the system has no text for it. Win32Error::message()
+// (win32_error.h) fetches the text and words it here; the rule itself calls no system
+// function, so its cases are tested with texts of our own.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace tovima::base {
+namespace tovima::sys {
 
 enum class ErrorCodeKind { Win32, HResult };
 
@@ -17,4 +18,4 @@ enum class ErrorCodeKind { Win32, HResult };
 // HRESULT).
 std::string word_system_error(ErrorCodeKind kind, std::uint32_t code, std::string_view system_text);
 
-}  // namespace tovima::base
+}  // namespace tovima::sys

@@ -19,7 +19,7 @@
 #include "sys/unique_handle.h"
 #include "sys/win32_error.h"
 
-namespace tovima::sys {
+namespace tovima::desktop {
 
 struct DirectoryChange {
   enum class Kind {
@@ -30,7 +30,7 @@ struct DirectoryChange {
   Kind kind = Kind::Changed;
   std::filesystem::path folder;
   std::vector<std::filesystem::path> names;
-  std::optional<Win32Error> error;
+  std::optional<sys::Win32Error> error;
 };
 
 class DirectoryWatcher {
@@ -38,15 +38,15 @@ class DirectoryWatcher {
   using Handler = std::function<void(const DirectoryChange&)>;
 
   // Starts the watching thread; an error when it or its events cannot be created.
-  static Result<std::unique_ptr<DirectoryWatcher>> create(Handler handler);
+  static sys::Result<std::unique_ptr<DirectoryWatcher>> create(Handler handler);
   // Use create(); public only so that create() can make it without a raw new.
-  DirectoryWatcher(Handler handler, UniqueKernelHandle stop, UniqueKernelHandle wake);
+  DirectoryWatcher(Handler handler, sys::UniqueKernelHandle stop, sys::UniqueKernelHandle wake);
   DirectoryWatcher(const DirectoryWatcher&) = delete;
   DirectoryWatcher& operator=(const DirectoryWatcher&) = delete;
   ~DirectoryWatcher();
 
   // Watches `folder` and everything below it from now on.
-  Result<void> watch(const std::filesystem::path& folder);
+  sys::Result<void> watch(const std::filesystem::path& folder);
 
   struct Watch;  // one watched folder with its pending read
 
@@ -54,11 +54,11 @@ class DirectoryWatcher {
   void run();
 
   Handler handler_;
-  UniqueKernelHandle stop_;   // set: the thread ends
-  UniqueKernelHandle wake_;   // set: new folders wait in pending_
+  sys::UniqueKernelHandle stop_;   // set: the thread ends
+  sys::UniqueKernelHandle wake_;   // set: new folders wait in pending_
   std::mutex mutex_;          // guards pending_
   std::vector<std::unique_ptr<Watch>> pending_;
   std::thread thread_;
 };
 
-}  // namespace tovima::sys
+}  // namespace tovima::desktop

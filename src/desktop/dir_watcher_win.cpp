@@ -1,4 +1,4 @@
-#include "sys/dir_watcher.h"
+#include "desktop/dir_watcher_win.h"
 
 #include <array>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "base/named_thread.h"
 
-namespace tovima::sys {
+namespace tovima::desktop {
 namespace {
 
 constexpr DWORD kNotifyFilter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
@@ -19,15 +19,15 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 struct DirectoryWatcher::Watch {
   std::filesystem::path folder;
-  UniqueFileHandle directory;
-  UniqueKernelHandle event;
+  sys::UniqueFileHandle directory;
+  sys::UniqueKernelHandle event;
   OVERLAPPED overlapped{};
   alignas(DWORD) std::array<std::byte, kBufferSize> buffer{};
 
-  Result<void> read() {
+  sys::Result<void> read() {
     overlapped = OVERLAPPED{};
     overlapped.hEvent = event.get();
-    return check_bool(::ReadDirectoryChangesW(directory.get(), buffer.data(),
+    return sys::check_bool(::ReadDirectoryChangesW(directory.get(), buffer.data(),
                                               static_cast<DWORD>(buffer.size()), TRUE,
                                               kNotifyFilter, nullptr, &overlapped, nullptr));
   }
@@ -48,18 +48,18 @@ struct DirectoryWatcher::Watch {
   }
 };
 
-DirectoryWatcher::DirectoryWatcher(Handler handler, UniqueKernelHandle stop, UniqueKernelHandle wake)
+DirectoryWatcher::DirectoryWatcher(Handler handler, sys::UniqueKernelHandle stop, sys::UniqueKernelHandle wake)
     : handler_(std::move(handler)), stop_(std::move(stop)), wake_(std::move(wake)) {}
 
-Result<std::unique_ptr<DirectoryWatcher>> DirectoryWatcher::create(Handler handler) {
-  UniqueKernelHandle stop(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!stop) return Win32Error::last();
-  UniqueKernelHandle wake(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  if (!wake) return Win32Error::last();
+sys::Result<std::unique_ptr<DirectoryWatcher>> DirectoryWatcher::create(Handler handler) {
+  sys::UniqueKernelHandle stop(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!stop) return sys::Win32Error::last();
+  sys::UniqueKernelHandle wake(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  if (!wake) return sys::Win32Error::last();
   auto watcher = std::make_unique<DirectoryWatcher>(std::move(handler), std::move(stop), std::move(wake));
   std::optional<std::thread> thread =
       base::start_named_thread("tovima-dir-watch", [self = watcher.get()] { self->run(); });
-  if (!thread) return Win32Error::from_code(ERROR_NOT_ENOUGH_MEMORY);
+  if (!thread) return sys::Win32Error::from_code(ERROR_NOT_ENOUGH_MEMORY);
   watcher->thread_ = std::move(*thread);
   return watcher;
 }
@@ -69,16 +69,16 @@ DirectoryWatcher::~DirectoryWatcher() {
   if (thread_.joinable()) thread_.join();
 }
 
-Result<void> DirectoryWatcher::watch(const std::filesystem::path& folder) {
+sys::Result<void> DirectoryWatcher::watch(const std::filesystem::path& folder) {
   auto watch = std::make_unique<Watch>();
   watch->folder = folder;
   watch->directory.reset(::CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        nullptr, OPEN_EXISTING,
                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
-  if (!watch->directory) return Win32Error::last();
+  if (!watch->directory) return sys::Win32Error::last();
   watch->event.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!watch->event) return Win32Error::last();
+  if (!watch->event) return sys::Win32Error::last();
   {
     std::lock_guard lock(mutex_);
     pending_.push_back(std::move(watch));
@@ -97,7 +97,7 @@ void DirectoryWatcher::run() {
       std::fprintf(stderr, "tovima: uncaught error in the folder watcher\n");
     }
   };
-  const auto fail = [&](const Watch& watch, const Win32Error& error) {
+  const auto fail = [&](const Watch& watch, const sys::Win32Error& error) {
     DirectoryChange change;
     change.kind = DirectoryChange::Kind::Error;
     change.folder = watch.folder;
@@ -121,7 +121,7 @@ void DirectoryWatcher::run() {
       for (auto& watch : added) {
         // WaitForMultipleObjects takes at most 64 handles, two of them ours.
         if (active.size() + 2 >= MAXIMUM_WAIT_OBJECTS) {
-          fail(*watch, Win32Error::from_code(ERROR_TOO_MANY_OPEN_FILES));
+          fail(*watch, sys::Win32Error::from_code(ERROR_TOO_MANY_OPEN_FILES));
         } else if (auto started = watch->read(); !started) {
           fail(*watch, started.error());
         } else {
@@ -137,7 +137,7 @@ void DirectoryWatcher::run() {
     DirectoryChange change;
     change.folder = watch.folder;
     if (!::GetOverlappedResult(watch.directory.get(), &watch.overlapped, &bytes, FALSE)) {
-      const Win32Error error = Win32Error::last();
+      const sys::Win32Error error = sys::Win32Error::last();
       if (error.code() != ERROR_NOTIFY_ENUM_DIR) {
         fail(watch, error);
         active.erase(active.begin() + static_cast<std::ptrdiff_t>(index));
@@ -163,4 +163,4 @@ void DirectoryWatcher::run() {
   }
 }
 
-}  // namespace tovima::sys
+}  // namespace tovima::desktop

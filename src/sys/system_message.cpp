@@ -1,8 +1,8 @@
-#include "base/system_message.h"
+#include "sys/system_message.h"
 
 #include <cstdio>
 
-namespace tovima::base {
+namespace tovima::sys {
 
 std::string word_system_error(ErrorCodeKind kind, std::uint32_t code, std::string_view system_text) {
   while (!system_text.empty()) {
@@ -17,4 +17,4 @@ std::string word_system_error(ErrorCodeKind kind, std::uint32_t code, std::strin
   return std::string("error ") + hex;
 }
 
-}  // namespace tovima::base
+}  // namespace tovima::sys

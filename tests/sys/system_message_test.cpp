@@ -1,8 +1,8 @@
-#include "base/system_message.h"
+#include "sys/system_message.h"
 
 #include <gtest/gtest.h>
 
-namespace tovima::base {
+namespace tovima::sys {
 namespace {
 
 TEST(WordSystemError, TidiesTheSystemTextOrFallsBackToTheCode) {
@@ -29,4 +29,4 @@ TEST(WordSystemError, TidiesTheSystemTextOrFallsBackToTheCode) {
 }
 
 }  // namespace
-}  // namespace tovima::base
+}  // namespace tovima::sys

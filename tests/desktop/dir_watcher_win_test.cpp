@@ -1,4 +1,4 @@
-#include "sys/dir_watcher.h"
+#include "desktop/dir_watcher_win.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "support/temp_dir.h"
 
-namespace tovima::sys {
+namespace tovima::desktop {
 namespace {
 
 class Recorder {
@@ -66,10 +66,10 @@ TEST(DirectoryWatcher, ReportsAFileCreatedInANestedFolderAndEndsWhenAsked) {
 
   auto watcher = DirectoryWatcher::create([](const DirectoryChange&) {});
   ASSERT_TRUE(watcher);
-  const Result<void> missing = watcher.value()->watch(root / "absent");
+  const sys::Result<void> missing = watcher.value()->watch(root / "absent");
   ASSERT_FALSE(missing);
   EXPECT_TRUE(missing.error().code() == ERROR_FILE_NOT_FOUND || missing.error().code() == ERROR_PATH_NOT_FOUND);
 }
 
 }  // namespace
-}  // namespace tovima::sys
+}  // namespace tovima::desktop
