@@ -8,18 +8,8 @@
 
 namespace tovima::desktop {
 
-struct HwndTraits {
-  using Value = HWND;
-  static Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::DestroyWindow(v); }
-};
-struct HmenuTraits {
-  using Value = HMENU;
-  static Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::DestroyMenu(v); }
-};
-using UniqueHwnd = sys::UniqueHandle<HwndTraits>;
-using UniqueHmenu = sys::UniqueHandle<HmenuTraits>;
+using UniqueHwnd = sys::UniqueHandle<sys::NullHandleTraits<HWND, ::DestroyWindow>>;
+using UniqueHmenu = sys::UniqueHandle<sys::NullHandleTraits<HMENU, ::DestroyMenu>>;
 
 // Messages of the framework's hidden loop window.
 constexpr UINT kRunJobsMessage = WM_APP + 1;      // run the queued main-thread jobs

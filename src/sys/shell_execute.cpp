@@ -9,12 +9,7 @@
 namespace tovima::sys {
 namespace {
 
-struct PidlTraits {
-  using Value = PIDLIST_ABSOLUTE;
-  static Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::ILFree(v); }
-};
-using UniquePidl = UniqueHandle<PidlTraits>;
+using UniquePidl = UniqueHandle<NullHandleTraits<PIDLIST_ABSOLUTE, ::ILFree>>;
 
 }  // namespace
 

@@ -48,60 +48,33 @@ class UniqueHandle {
   Value value_ = Traits::invalid();
 };
 
-struct KernelHandleTraits {
-  using Value = HANDLE;
+// Traits of the handle families whose invalid value is null; `Close` frees one.
+template <typename T, auto Close>
+struct NullHandleTraits {
+  using Value = T;
   static Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::CloseHandle(v); }
+  static void close(Value v) noexcept { Close(v); }
 };
 // CreateFile and FindFirstFile report failure as INVALID_HANDLE_VALUE, not null.
-struct FileHandleTraits {
+template <auto Close>
+struct InvalidValueHandleTraits {
   using Value = HANDLE;
   static Value invalid() noexcept { return INVALID_HANDLE_VALUE; }
-  static void close(Value v) noexcept { ::CloseHandle(v); }
-};
-struct FindHandleTraits {
-  using Value = HANDLE;
-  static Value invalid() noexcept { return INVALID_HANDLE_VALUE; }
-  static void close(Value v) noexcept { ::FindClose(v); }
-};
-struct HkeyTraits {
-  using Value = HKEY;
-  static Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::RegCloseKey(v); }
-};
-struct HiconTraits {
-  using Value = HICON;
-  static Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::DestroyIcon(v); }
-};
-template <typename Object>
-struct GdiObjectTraits {
-  using Value = Object;
-  static Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::DeleteObject(v); }
-};
-// A memory device context from CreateCompatibleDC.
-struct MemoryDcTraits {
-  using Value = HDC;
-  static Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::DeleteDC(v); }
-};
-template <typename T>
-struct CoTaskMemTraits {
-  using Value = T*;
-  static Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::CoTaskMemFree(v); }
+  static void close(Value v) noexcept { Close(v); }
 };
 
-using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
-using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
-using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
-using UniqueHkey = UniqueHandle<HkeyTraits>;
-using UniqueHicon = UniqueHandle<HiconTraits>;
-using UniqueHbitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
-using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
+using UniqueKernelHandle = UniqueHandle<NullHandleTraits<HANDLE, ::CloseHandle>>;
+using UniqueFileHandle = UniqueHandle<InvalidValueHandleTraits<::CloseHandle>>;
+using UniqueFindHandle = UniqueHandle<InvalidValueHandleTraits<::FindClose>>;
+using UniqueHkey = UniqueHandle<NullHandleTraits<HKEY, ::RegCloseKey>>;
+using UniqueHicon = UniqueHandle<NullHandleTraits<HICON, ::DestroyIcon>>;
+using UniqueHbitmap = UniqueHandle<NullHandleTraits<HBITMAP, ::DeleteObject>>;
+// A module from LoadLibrary or LoadLibraryEx.
+using UniqueModule = UniqueHandle<NullHandleTraits<HMODULE, ::FreeLibrary>>;
+// A memory device context from CreateCompatibleDC.
+using UniqueMemoryDc = UniqueHandle<NullHandleTraits<HDC, ::DeleteDC>>;
 template <typename T>
-using UniqueCoTaskMem = UniqueHandle<CoTaskMemTraits<T>>;
+using UniqueCoTaskMem = UniqueHandle<NullHandleTraits<T*, ::CoTaskMemFree>>;
 
 // A screen device context from GetDC, released to the window it came from.
 class WindowDc {

@@ -9,12 +9,6 @@
 
 namespace tovima::sys {
 
-struct InternetHandleTraits {
-  using Value = HINTERNET;
-  static Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::WinHttpCloseHandle(v); }
-};
-
-using UniqueInternetHandle = UniqueHandle<InternetHandleTraits>;
+using UniqueInternetHandle = UniqueHandle<NullHandleTraits<HINTERNET, ::WinHttpCloseHandle>>;
 
 }  // namespace tovima::sys

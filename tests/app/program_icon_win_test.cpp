@@ -15,12 +15,7 @@
 namespace tovima::app {
 namespace {
 
-struct ModuleTraits {
-  using Value = HMODULE;
-  static constexpr Value invalid() noexcept { return nullptr; }
-  static void close(Value v) noexcept { ::FreeLibrary(v); }
-};
-using UniqueModule = sys::UniqueHandle<ModuleTraits>;
+using sys::UniqueModule;
 
 #pragma pack(push, 2)
 // The layout of an RT_GROUP_ICON resource: a header, then one entry per image.
