@@ -32,8 +32,8 @@ const TABS = ['geral', 'fontes', 'aparencia', 'manutencao', 'sobre'];
 // Time for a page to redraw after an event it reacts to (settings, icons, the window's size):
 // the shots are for people to look at, not assertions.
 const SETTLE_MS = 400;
-// Under Wine, a Windows tool whose program the prefix lacks: starting it fails.
-const FAILING_QUERY = 'msconfig';
+// A Settings page: Wine has no Settings app, so starting one fails with a notice.
+const FAILING_QUERY = 'windows update';
 
 const call = (page, command, args) =>
   page.evaluate(
@@ -41,8 +41,15 @@ const call = (page, command, args) =>
     [command, args],
   );
 
+// Lines about window sizes seen so far: a shot waits until the window has stopped changing.
+let resizes = 0;
+
 async function shoot(page, directory, name) {
-  await page.waitForTimeout(SETTLE_MS);
+  for (let seen = -1; seen !== resizes; ) {
+    seen = resizes;
+    await page.waitForTimeout(SETTLE_MS);
+  }
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const path = join(directory, `${name}.png`);
   await page.screenshot({ path, omitBackground: true });
   console.log(`preview: ${path}`);
@@ -77,13 +84,15 @@ async function searchShots(main, directory, style, language) {
     console.warn(`preview: no result of "no" has an icon (${suffix})`);
   });
   await shoot(main, directory, `search-results-${suffix}`);
-  // The notice of a failed start: an item whose program Wine does not have fails to start.
+  // The notice of a failed start.
   await typeQuery(main, FAILING_QUERY);
   if (await main.waitForSelector('#row-0', { timeout: 10000 }).then(() => true, () => false)) {
     await main.keyboard.press('Enter');
     const notice = await main.waitForSelector('#notice:not([hidden])', { timeout: 15000 }).then(() => true, () => false);
     if (notice) await shoot(main, directory, `search-failed-start-${suffix}`);
     else console.warn(`preview: starting the first result of "${FAILING_QUERY}" did not fail (${suffix})`);
+  } else {
+    console.warn(`preview: nothing matches "${FAILING_QUERY}": no notice of a failed start (${suffix})`);
   }
   await typeQuery(main, '');
 }
@@ -111,10 +120,15 @@ async function takeScreenshots(host, directory) {
   const settings = opened.error ? null : await host.page('settings').catch(() => null);
 
   const original = await call(main, 'get_settings', {});
-  if (original.error) {
-    console.warn(`preview: get_settings: ${original.error}; the pages as they come`);
-    await searchShots(main, directory, 'default', 'default');
-    if (settings) await settingsShots(settings, directory, 'default');
+  if (original.error) console.warn(`preview: get_settings: ${original.error}`);
+  const changeable = !original.error && !(await call(main, 'set_settings', { next: original.value })).error;
+  if (!changeable) {
+    // Only the settings as they are: named after them when known.
+    const style = original.value?.chrome ?? 'current';
+    const language = original.value?.language ?? 'current';
+    console.warn('preview: the settings cannot be changed here: the pages in the current settings only');
+    await searchShots(main, directory, style, language);
+    if (settings) await settingsShots(settings, directory, language);
     return;
   }
   try {
@@ -134,6 +148,9 @@ async function takeScreenshots(host, directory) {
 const headless = options.screenshots !== null || !env.DISPLAY;
 const host = await startPageHost({ args: ['--launcher'], headless, contextOptions: { reducedMotion: 'reduce' } });
 host.on('native-error', (error) => console.error(`preview: native side: ${error}`));
+host.on('line', (line) => {
+  if (line.kind === 'resize') resizes += 1;
+});
 let code = 0;
 try {
   if (options.screenshots) {
