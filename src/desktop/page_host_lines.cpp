@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/base64.h"
 #include "desktop/page_origin.h"
 
 namespace tovima::desktop {
@@ -12,24 +13,6 @@ namespace {
 using nlohmann::json;
 
 std::string dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-std::string base64(std::string_view bytes) {
-  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t left = bytes.size() - i;
-    const unsigned a = static_cast<unsigned char>(bytes[i]);
-    const unsigned b = left > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-    const unsigned c = left > 2 ? static_cast<unsigned char>(bytes[i + 2]) : 0;
-    const unsigned triple = (a << 16) | (b << 8) | c;
-    out += alphabet[(triple >> 18) & 63];
-    out += alphabet[(triple >> 12) & 63];
-    out += left > 1 ? alphabet[(triple >> 6) & 63] : '=';
-    out += left > 2 ? alphabet[triple & 63] : '=';
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -103,7 +86,7 @@ void LinesPageHost::handle_line(std::string_view line) {
     json headers = json::array();
     for (const auto& [name, value] : answer.headers) headers.push_back({name, value});
     write_line_(dump({{"kind", "response"}, {"id", message.value("id", json())}, {"status", answer.status},
-                      {"reason", answer.reason}, {"headers", headers}, {"body", base64(answer.body)}}));
+                      {"reason", answer.reason}, {"headers", headers}, {"body", base::base64_encode(answer.body)}}));
   } else {
     write_line_(dump({{"kind", "error"}, {"error", "unknown kind \"" + kind + "\""}}));
   }

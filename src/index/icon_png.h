@@ -15,9 +15,6 @@ namespace tovima::index {
 // overflows, a side is 0 or beyond PNG's limit, or the compressor fails.
 std::optional<std::string> rgba_to_png(const RgbaImage& image);
 
-// Standard base64 (RFC 4648 alphabet, "=" padding), no line breaks.
-std::string base64_encode(std::string_view bytes);
-
 // "data:image/png;base64," followed by the base64 of the bytes; the bytes are not examined.
 std::string png_data_url(std::string_view png_bytes);
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/base64.h"
 #include "desktop/bridge_script.h"
-#include "index/icon_png.h"
 #include "support/sha256.h"
 
 namespace tovima::desktop {
@@ -77,7 +77,7 @@ TEST(BridgeScript, IsEmbeddedWithTheHashOfItsBytes) {
   EXPECT_NE(bridge_script_text().find("__TOVIMA__"), std::string_view::npos);
   const auto digest = test_support::sha256(bridge_script_text());
   const std::string expected =
-      "'sha256-" + index::base64_encode({reinterpret_cast<const char*>(digest.data()), digest.size()}) + "'";
+      "'sha256-" + base::base64_encode({reinterpret_cast<const char*>(digest.data()), digest.size()}) + "'";
   EXPECT_EQ(bridge_script_hash(), expected);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/file_io.h"
-#include "index/icon_png.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,7 +60,7 @@ void serve_one(tovima::index::IconService& service, const IconMaker& maker, cons
   tovima::index::icon_worker_loop(shared, service, maker);  // returns once the channel is drained
 }
 
-std::string url_of(std::string_view bytes) { return "data:image/png;base64," + tovima::index::base64_encode(bytes); }
+std::string url_of(std::string_view bytes) { return "data:image/png;base64," + tovima::base::base64_encode(bytes); }
 
 TEST(IconWorker, ANonEmptyCacheFileIsServedUnchangedWithoutAskingTheShell) {
   MakerRig rig;
