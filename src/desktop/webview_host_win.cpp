@@ -76,7 +76,7 @@ struct WebView2Host::State : std::enable_shared_from_this<WebView2Host::State> {
       return S_OK;
     });
     const HRESULT started =
-        create_webview2_environment(std::get<LoadedRuntime>(loaded), sys::to_utf16(options.user_data_folder),
+        create_webview2_environment(std::get<LoadedRuntime>(loaded), options.user_data_folder.wstring(),
                                     handler.get());
     if (FAILED(started)) report_unavailable("the runtime refused to start (" + hresult_text(started) + ")");
   }

@@ -13,6 +13,7 @@
 // windows stay empty: the rest of the program runs on.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,7 @@ namespace tovima::desktop {
 struct WebViewHostOptions {
   CommandHandler dispatcher;
   RequestAnswerer answer_request;
-  std::string user_data_folder;  // UTF-8; created by the runtime when missing
+  std::filesystem::path user_data_folder;  // created by the runtime when missing
   bool dev_tools = false;
 };
 

@@ -9,10 +9,17 @@
 // runtime's events (a web message, a resource request, a navigation, a new-window request)
 // through the standin_* exports. Like the real runtime, it completes creation calls later,
 // from the thread's message loop. One thread only.
+//
+// For tests of the whole program, which cannot call the exports: when the variable
+// TOVIMA_STANDIN_LOG names a file, every call is also appended to it, and a Navigate is
+// acted out as a browser would load the page: the navigation starts, then the document and
+// every "/..." address its src and href attributes name are requested through the host's
+// resource handler, each logged as "loaded URI STATUS CONTENT-TYPE BYTES".
 #include <windows.h>
 
 #include <objidl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -40,7 +47,26 @@ std::string narrow(const wchar_t* text) {
   return out;
 }
 
-void record(std::string line) { call_log().push_back(std::move(line)); }
+// The file of TOVIMA_STANDIN_LOG, or empty.
+const std::wstring& log_file() {
+  static const std::wstring path = [] {
+    wchar_t value[MAX_PATH];
+    const DWORD size = GetEnvironmentVariableW(L"TOVIMA_STANDIN_LOG", value, MAX_PATH);
+    return size > 0 && size < MAX_PATH ? std::wstring(value, size) : std::wstring();
+  }();
+  return path;
+}
+
+void record(std::string line) {
+  if (!log_file().empty()) {
+    // Opened for every line, so that the file is complete whenever the program is stopped.
+    if (FILE* file = _wfopen(log_file().c_str(), L"ab")) {
+      std::fputs((line + "\n").c_str(), file);
+      std::fclose(file);
+    }
+  }
+  call_log().push_back(std::move(line));
+}
 
 wchar_t* task_string(const std::wstring& text) {
   auto* copy = static_cast<wchar_t*>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
@@ -313,8 +339,13 @@ HRESULT STDMETHODCALLTYPE web_view_settings(WebView*, void** out) {
   *out = make_settings();
   return S_OK;
 }
-HRESULT STDMETHODCALLTYPE web_view_navigate(WebView*, const wchar_t* uri) {
+void load_page(WebView* web_view, const std::wstring& uri);
+
+HRESULT STDMETHODCALLTYPE web_view_navigate(WebView* self, const wchar_t* uri) {
   record("ICoreWebView2::Navigate " + narrow(uri));
+  if (!log_file().empty() && uri != nullptr) {
+    later([self, address = std::wstring(uri)] { load_page(self, address); });
+  }
   return S_OK;
 }
 HRESULT STDMETHODCALLTYPE web_view_add_navigation_starting(WebView* self, void* handler, std::int64_t* token) {
@@ -506,8 +537,7 @@ int fire_web_message(const wchar_t* source, const wchar_t* json) {
   return 1;
 }
 
-int fire_navigation(const wchar_t* uri) {
-  if (web_views().empty()) return -1;
+int fire_navigation(WebView* web_view, const wchar_t* uri) {
   static Table<10> table = [] {
     Table<10> t;
     t.set(3, &arguments_uri);
@@ -516,7 +546,7 @@ int fire_navigation(const wchar_t* uri) {
   }();
   Arguments* arguments = make_arguments(table, "NavigationStartingEventArgs", "{5B495469-E119-438A-9B18-7604F25F2E49}");
   arguments->uri = uri;
-  invoke_all(web_views().back()->navigation_starting, web_views().back(), arguments);
+  invoke_all(web_view->navigation_starting, web_view, arguments);
   return arguments->flag;
 }
 
@@ -540,9 +570,13 @@ Slot* response_table() {
   return table.slots;
 }
 
-int fire_resource_request(const wchar_t* uri, wchar_t* headers, int headers_capacity, char* body, int capacity,
-                          int* body_size) {
-  if (web_views().empty()) return 0;
+struct ResourceAnswer {
+  int status = 0;  // 0: no response of ours
+  std::wstring headers;
+  std::string body;  // read back through the response's stream
+};
+
+ResourceAnswer request_resource(WebView* web_view, const wchar_t* uri) {
   static Table<10> request_table = [] {
     Table<10> t;
     t.set(3, &arguments_uri);
@@ -559,25 +593,81 @@ int fire_resource_request(const wchar_t* uri, wchar_t* headers, int headers_capa
   request->uri = uri;
   Arguments* arguments = make_arguments(table, "WebResourceRequestedEventArgs", "{453E667F-12C7-49D4-BE6D-DDBE7956F57A}");
   arguments->request = request;
-  invoke_all(web_views().back()->resource_requested, web_views().back(), arguments);
-  if (arguments->response == nullptr) return 0;
+  invoke_all(web_view->resource_requested, web_view, arguments);
+  ResourceAnswer answer;
+  if (arguments->response == nullptr) return answer;
   auto* response = static_cast<Response*>(arguments->response);
-  if (response->vtable != response_table()) return 0;  // not one of ours
-  if (headers && headers_capacity > 0) lstrcpynW(headers, response->headers.c_str(), headers_capacity);
-  *body_size = 0;
+  if (response->vtable != response_table()) return answer;  // not one of ours
+  answer.status = response->status;
+  answer.headers = response->headers;
   if (response->content) {
     LARGE_INTEGER start{};
     response->content->Seek(start, STREAM_SEEK_SET, nullptr);
     char chunk[4096];
     ULONG read = 0;
-    while (SUCCEEDED(response->content->Read(chunk, sizeof chunk, &read)) && read > 0) {
-      for (ULONG i = 0; i < read; ++i) {
-        if (*body_size < capacity) body[*body_size] = chunk[i];
-        ++*body_size;
-      }
+    while (SUCCEEDED(response->content->Read(chunk, sizeof chunk, &read)) && read > 0) answer.body.append(chunk, read);
+  }
+  return answer;
+}
+
+int fire_resource_request(const wchar_t* uri, wchar_t* headers, int headers_capacity, char* body, int capacity,
+                          int* body_size) {
+  if (web_views().empty()) return 0;
+  const ResourceAnswer answer = request_resource(web_views().back(), uri);
+  if (headers && headers_capacity > 0) lstrcpynW(headers, answer.headers.c_str(), headers_capacity);
+  *body_size = static_cast<int>(answer.body.size());
+  answer.body.copy(body, std::min<std::size_t>(answer.body.size(), capacity > 0 ? capacity : 0));
+  return answer.status;
+}
+
+// The value of one header line ("Name: value", lines separated by CR LF), or "-".
+std::string header_value(const std::wstring& headers, const std::wstring& name) {
+  std::size_t at = 0;
+  while (at < headers.size()) {
+    std::size_t end = headers.find(L"\r\n", at);
+    if (end == std::wstring::npos) end = headers.size();
+    const std::wstring line = headers.substr(at, end - at);
+    if (line.size() > name.size() + 1 && _wcsnicmp(line.c_str(), name.c_str(), name.size()) == 0 &&
+        line[name.size()] == L':') {
+      std::size_t value = name.size() + 1;
+      while (value < line.size() && line[value] == L' ') ++value;
+      return narrow(line.substr(value).c_str());
+    }
+    at = end + 2;
+  }
+  return "-";
+}
+
+// The root-relative addresses ("/...") of the src and href attributes of an HTML text.
+std::vector<std::string> linked_paths(const std::string& html) {
+  std::vector<std::string> paths;
+  for (const char* attribute : {" src=\"/", " href=\"/"}) {
+    const std::string marker = attribute;
+    for (std::size_t at = html.find(marker); at != std::string::npos; at = html.find(marker, at + 1)) {
+      const std::size_t begin = at + marker.size() - 1;
+      const std::size_t end = html.find('"', begin);
+      if (end != std::string::npos) paths.push_back(html.substr(begin, end - begin));
     }
   }
-  return response->status;
+  return paths;
+}
+
+ResourceAnswer load_resource(WebView* web_view, const std::wstring& uri) {
+  ResourceAnswer answer = request_resource(web_view, uri.c_str());
+  record("loaded " + narrow(uri.c_str()) + " " + std::to_string(answer.status) + " " +
+         header_value(answer.headers, L"Content-Type") + " " + std::to_string(answer.body.size()));
+  return answer;
+}
+
+void load_page(WebView* web_view, const std::wstring& uri) {
+  if (fire_navigation(web_view, uri.c_str())) return;  // the host cancelled it
+  const ResourceAnswer document = load_resource(web_view, uri);
+  record("policy " + header_value(document.headers, L"Content-Security-Policy"));
+  const std::size_t path_start = uri.find(L'/', uri.find(L"://") == std::wstring::npos ? 0 : uri.find(L"://") + 3);
+  const std::wstring origin = uri.substr(0, path_start);
+  for (const std::string& path : linked_paths(document.body)) {
+    load_resource(web_view, origin + std::wstring(path.begin(), path.end()));
+  }
 }
 
 }  // namespace
@@ -636,7 +726,9 @@ __declspec(dllexport) int standin_fire_resource_request(const wchar_t* uri, wcha
 }
 
 // Returns whether the host cancelled the navigation.
-__declspec(dllexport) int standin_fire_navigation(const wchar_t* uri) { return fire_navigation(uri); }
+__declspec(dllexport) int standin_fire_navigation(const wchar_t* uri) {
+  return web_views().empty() ? -1 : fire_navigation(web_views().back(), uri);
+}
 
 // Returns whether the host marked the request handled (and gave no window).
 __declspec(dllexport) int standin_fire_new_window(const wchar_t* uri) { return fire_new_window(uri); }
