@@ -1,5 +1,6 @@
 #include "app/program_entry.h"
 
+#include "app/pages_win.h"
 #include "app/probe.h"
 #include "app/run.h"
 
@@ -10,7 +11,7 @@ int program_entry(const std::vector<std::string>& arguments) {
     run_probe(arguments);
     return 0;
   }
-  run({});  // the pages' host is not wired in yet
+  run(webview_page_host);
 }
 
 }  // namespace tovima::app
