@@ -99,7 +99,8 @@ class Program {
 
   // "Open [its accelerator]" of the tray menu as it stands.
   std::string tray_open_item() const {
-    const desktop::MenuItem& open = app_.tray_icon(tray_icon_id)->menu.front();
+    const std::optional<desktop::TrayIconDeclaration> tray = app_.tray_icon(tray_icon_id);
+    const desktop::MenuItem& open = tray->menu.front();
     return open.text + " [" + open.accelerator + "]";
   }
 
