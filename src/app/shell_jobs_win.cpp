@@ -1,5 +1,6 @@
 #include "app/shell_jobs.h"
 
+#include "app/commands.h"
 #include "app/shell_errors.h"
 #include "sys/com.h"
 #include "sys/shell_execute.h"
@@ -30,5 +31,7 @@ std::optional<std::string> select_in_explorer(const std::string& path, base::Lan
 std::optional<std::string> open_product_site(base::Language language) {
   return shell_execute(std::string(product_site_url), {}, {}, false, language);
 }
+
+ShellJobs system_shell_jobs() { return {start_entry, select_in_explorer, open_product_site}; }
 
 }  // namespace tovima::app

@@ -91,14 +91,14 @@ PageMessage decode_page_message(std::string_view json_text) {
 }
 
 std::string encode_reply(std::uint64_t id, const CommandReply& reply) {
-  json message = {{"kind", "reply"}, {"id", id}, {"ok", reply.ok}};
+  ReplyValue message = {{"kind", "reply"}, {"id", id}, {"ok", reply.ok}};
   if (reply.ok) {
     message["value"] = reply.value;
   } else {
     message["error"] = reply.error;
   }
   // A reply is never lost to a text that is not valid UTF-8: such bytes become U+FFFD.
-  return message.dump(-1, ' ', false, json::error_handler_t::replace);
+  return message.dump(-1, ' ', false, ReplyValue::error_handler_t::replace);
 }
 
 std::string encode_event(std::string_view event, const nlohmann::json& payload) {

@@ -30,7 +30,7 @@ struct Responder::State {
 Responder::Responder(std::string command, Sink sink)
     : state_(std::make_shared<State>(std::move(command), std::move(sink))) {}
 
-void Responder::resolve(nlohmann::json value) const {
+void Responder::resolve(ReplyValue value) const {
   state_->deliver(CommandReply::success(std::move(value)));
 }
 

@@ -24,12 +24,16 @@ using RawPayload = std::vector<std::uint8_t>;
 using CommandPayload = std::variant<nlohmann::json, RawPayload>;
 
 // The answer to one call: the JSON reply, or the error text that rejects the page's promise.
+// Replies keep their objects' keys in the order the command wrote them (the pages' reply
+// records are specified key by key), hence the ordered JSON type.
+using ReplyValue = nlohmann::ordered_json;
+
 struct CommandReply {
   bool ok = true;
-  nlohmann::json value;  // when ok
+  ReplyValue value;  // when ok
   std::string error;     // when not ok
 
-  static CommandReply success(nlohmann::json value) { return {true, std::move(value), {}}; }
+  static CommandReply success(ReplyValue value) { return {true, std::move(value), {}}; }
   static CommandReply failure(std::string error) { return {false, nullptr, std::move(error)}; }
 };
 
@@ -46,7 +50,7 @@ class Responder {
 
   Responder(std::string command, Sink sink);
 
-  void resolve(nlohmann::json value) const;
+  void resolve(ReplyValue value) const;
   void reject(std::string error) const;
   void answer(CommandReply reply) const;
   bool answered() const;

@@ -100,16 +100,19 @@ TEST(DecodePageMessage, RejectsWhatItCannotCarryOut) {
 
 TEST(EncodeForPage, RepliesAndEvents) {
   EXPECT_EQ(encode_reply(7, CommandReply::success({{"total", 3}})),
-            R"({"id":7,"kind":"reply","ok":true,"value":{"total":3}})");
+            R"({"kind":"reply","id":7,"ok":true,"value":{"total":3}})");
+  // A reply's objects keep the order the command wrote their keys in.
+  EXPECT_EQ(encode_reply(6, CommandReply::success({{"items", 1}, {"indexing", false}, {"total", 2}})),
+            R"({"kind":"reply","id":6,"ok":true,"value":{"items":1,"indexing":false,"total":2}})");
   EXPECT_EQ(encode_reply(8, CommandReply::success(nullptr)),
-            R"({"id":8,"kind":"reply","ok":true,"value":null})");
+            R"({"kind":"reply","id":8,"ok":true,"value":null})");
   EXPECT_EQ(encode_reply(9, CommandReply::failure("Não \"achei\"")),
-            R"({"error":"Não \"achei\"","id":9,"kind":"reply","ok":false})");
+            R"({"kind":"reply","id":9,"ok":false,"error":"Não \"achei\""})");
   EXPECT_EQ(encode_event("tovima://alt-space", "Ctrl+Alt+Space"),
             R"({"event":"tovima://alt-space","kind":"event","payload":"Ctrl+Alt+Space"})");
   // Bytes that are not UTF-8 cannot stop a reply.
   EXPECT_EQ(encode_reply(1, CommandReply::failure("bad \xff byte")),
-            "{\"error\":\"bad \xEF\xBF\xBD byte\",\"id\":1,\"kind\":\"reply\",\"ok\":false}");
+            "{\"kind\":\"reply\",\"id\":1,\"ok\":false,\"error\":\"bad \xEF\xBF\xBD byte\"}");
 }
 
 }  // namespace

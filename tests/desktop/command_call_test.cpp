@@ -30,7 +30,7 @@ TEST(Responder, AnswersOnceWhicheverCopyAnswersFirst) {
   }
   ASSERT_EQ(recorded.replies.size(), 1u);
   EXPECT_TRUE(recorded.replies[0].ok);
-  EXPECT_EQ(recorded.replies[0].value, nlohmann::json({{"items", 1}}));
+  EXPECT_EQ(recorded.replies[0].value, ReplyValue({{"items", 1}}));
 }
 
 TEST(Responder, RejectsWhenTheLastCopyGoesAwayUnanswered) {

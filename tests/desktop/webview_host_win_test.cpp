@@ -220,8 +220,8 @@ TEST_F(LoadedHostTest, RoutesWebMessagesToTheDispatcherAndPostsTheReplyBack) {
   standin.fire_web_message(L"https://tovima.invalid/index.html", LR"({"kind":"invoke","id":5,"command":"nope"})");
   EXPECT_EQ(dispatched, std::vector<std::string>{"echo"});
   EXPECT_EQ(calls(), (std::vector<std::string>{
-                         R"(ICoreWebView2::PostWebMessageAsJson {"id":4,"kind":"reply","ok":true,"value":{"q":"co"}})",
-                         R"(ICoreWebView2::PostWebMessageAsJson {"error":"command \"nope\" not found","id":5,"kind":"reply","ok":false})",
+                         R"(ICoreWebView2::PostWebMessageAsJson {"kind":"reply","id":4,"ok":true,"value":{"q":"co"}})",
+                         R"(ICoreWebView2::PostWebMessageAsJson {"kind":"reply","id":5,"ok":false,"error":"command \"nope\" not found"})",
                      }));
 }
 
@@ -242,7 +242,7 @@ TEST_F(LoadedHostTest, RepliesFromOtherThreadsArriveThroughTheMainThread) {
   std::thread([&] { kept->resolve(42); }).join();
   EXPECT_TRUE(calls().empty()) << "a worker thread never touches the web view";
   EXPECT_EQ(app.run_posted(), 1u);
-  EXPECT_EQ(calls(), (std::vector<std::string>{R"(ICoreWebView2::PostWebMessageAsJson {"id":9,"kind":"reply","ok":true,"value":42})"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{R"(ICoreWebView2::PostWebMessageAsJson {"kind":"reply","id":9,"ok":true,"value":42})"}));
 }
 
 TEST_F(LoadedHostTest, StaysOnOurOriginAndOpensNoWindows) {
@@ -266,7 +266,7 @@ TEST_F(LoadedHostTest, FollowsTheWindowAndCarriesEvents) {
                          "Controller::put_IsVisible 1",
                          "Controller::put_Bounds 0,0,640,92",
                          "Controller::NotifyParentWindowPositionChanged",
-                         R"(ICoreWebView2::PostWebMessageAsJson {"id":1,"kind":"reply","ok":true,"value":null})",
+                         R"(ICoreWebView2::PostWebMessageAsJson {"kind":"reply","id":1,"ok":true,"value":null})",
                          R"(ICoreWebView2::PostWebMessageAsJson {"event":"tovima://shown","kind":"event","payload":null})",
                      }));
   host_->close_page("main");

@@ -1,0 +1,78 @@
+// Times the "search" command end to end as the main thread runs it on every keystroke:
+// the argument object decoded from the page's JSON, the ranking, the icons taken from the
+// in-memory cache, and the reply written as the compact JSON the page receives.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_state.h"
+#include "app/command_args.h"
+#include "app/command_replies.h"
+#include "app/sync_commands.h"
+#include "search/prepared.h"
+
+namespace {
+
+using namespace tovima;
+
+constexpr std::array words = {"Visual", "Studio", "Code", "Notepad", "Word", "Excel", "Paint", "Media",
+                              "Player", "Remote", "Desktop", "Control", "Panel", "Sound", "Recorder",
+                              "Device", "Manager", "Backup", "Chrome", "Firefox", "Terminal", "Editor",
+                              "Configurações", "Rede", "Câmera", "Atualização", "Python", "Git", "Bash"};
+
+std::shared_ptr<app::AppState> make_state(std::size_t count) {
+  std::mt19937 rng(2024);
+  std::vector<model::Entry> entries;
+  entries.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    model::Entry entry;
+    entry.id = "id" + std::to_string(1000000 + i);
+    const std::size_t length = 1 + rng() % 4;
+    for (std::size_t w = 0; w < length; ++w) {
+      if (w) entry.name += ' ';
+      entry.name += words[rng() % words.size()];
+    }
+    entry.subtitle = "App";
+    entry.launch = model::FileLaunch{"C:\\Program Files\\" + entry.name + "\\app.exe", {}, {}};
+    entries.push_back(std::move(entry));
+  }
+  auto state = std::make_shared<app::AppState>(base::Settings{}, search::prepare_search_items(entries),
+                                               model::Usage{});
+  // Every icon cached, each a data URL of a typical 32 x 32 PNG's size.
+  index::IconService service;
+  const auto url = std::make_shared<const std::string>("data:image/png;base64," + std::string(1400, 'A'));
+  for (const model::Entry& entry : state->catalog.read()->entries) service.cache->insert(entry.id, url);
+  state->icon_service.set(std::move(service));
+  return state;
+}
+
+void BM_SearchCommand(benchmark::State& bench, const char* payload_text) {
+  const auto state = make_state(10'000);
+  const std::string command = "search";
+  std::size_t bytes = 0;
+  for (auto _ : bench) {
+    const desktop::CommandPayload payload = nlohmann::json::parse(payload_text);
+    const auto args = std::get<app::CommandArgs>(app::CommandArgs::of(command, payload));
+    const auto query = std::get<std::string>(args.required_text("query"));
+    const auto limit = std::get<std::optional<std::uint64_t>>(args.optional_unsigned("limit"));
+    const std::string reply = app::search_response_json(app::search_command(*state, query, limit)).dump();
+    bytes = reply.size();
+    benchmark::DoNotOptimize(reply.data());
+  }
+  bench.counters["reply_bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK_CAPTURE(BM_SearchCommand, one_letter, R"({"query":"c","limit":8})")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchCommand, word_prefix, R"({"query":"note","limit":8})")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchCommand, two_words, R"({"query":"vis cod","limit":8})")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchCommand, limit_32, R"({"query":"co","limit":32})")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,121 @@
+// The dispatcher under arbitrary calls: the first input byte picks how the rest splits
+// into a command name and a payload (JSON text when it parses, raw bytes otherwise). No
+// call may crash, and every call whose name is known must be answered exactly once.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/commands.h"
+#include "search/prepared.h"
+
+namespace {
+
+using namespace tovima;
+
+// A desktop that does nothing: the fuzzer looks at the dispatcher, not at windows.
+class NullApp final : public desktop::App {
+ public:
+  bool is_main_thread() const override { return true; }
+  bool post(desktop::Job) override { return false; }
+  bool run_on_main_thread(desktop::Job) override { return false; }
+  bool request_exit(int) override { return false; }
+  desktop::Status create_window(const desktop::WindowDeclaration&) override { return {}; }
+  bool window_exists(std::string_view) override { return false; }
+  desktop::Status show(std::string_view) override { return {}; }
+  desktop::Status hide(std::string_view) override { return {}; }
+  std::optional<bool> is_visible(std::string_view) override { return std::nullopt; }
+  desktop::Status set_focus(std::string_view) override { return {}; }
+  desktop::Status set_size(std::string_view, desktop::PhysicalSize) override { return {}; }
+  desktop::Status set_position(std::string_view, desktop::PhysicalPosition) override { return {}; }
+  std::optional<desktop::PhysicalSize> inner_size(std::string_view) override { return std::nullopt; }
+  std::optional<desktop::PhysicalPosition> outer_position(std::string_view) override { return std::nullopt; }
+  std::optional<double> scale_factor(std::string_view) override { return std::nullopt; }
+  desktop::Status close(std::string_view) override { return {}; }
+  std::optional<std::uintptr_t> native_handle(std::string_view) override { return std::nullopt; }
+  std::optional<desktop::CursorPoint> cursor_position() override { return std::nullopt; }
+  std::optional<desktop::Monitor> monitor_at(desktop::PhysicalPosition) override { return std::nullopt; }
+  std::optional<desktop::Monitor> monitor_of(std::string_view) override { return std::nullopt; }
+  desktop::Status emit(std::string_view, const nlohmann::json&) override { return {}; }
+  desktop::Status create_tray_icon(desktop::TrayIconDeclaration) override { return {}; }
+  bool tray_icon_exists(std::string_view) override { return false; }
+  desktop::Status set_tray_menu(std::string_view, const desktop::Menu&) override { return {}; }
+  desktop::Status register_shortcut(const desktop::Shortcut&, desktop::ShortcutHandler) override { return {}; }
+  desktop::Status unregister_shortcut(const desktop::Shortcut&) override { return {}; }
+  desktop::Status unregister_all_shortcuts() override { return {}; }
+  desktop::Status set_autostart(bool) override { return {}; }
+  std::optional<bool> autostart_enabled() override { return std::nullopt; }
+};
+
+struct World {
+  World() {
+    // The data folder (usage.json of "launch" and "clear_usage") stays in a folder of its own.
+    ::setenv("TMPDIR", "/tmp/tovima-commands-fuzz", 1);
+    std::vector<model::Entry> entries(3);
+    entries[0].id = "a";
+    entries[0].name = "Notepad";
+    entries[0].launch = model::FileLaunch{"C:\\n.exe", "", ""};
+    entries[1].id = "b";
+    entries[1].name = "Display";
+    entries[1].launch = model::ShellLaunch{"ms-settings:display"};
+    entries[2].id = "c";
+    entries[2].name = "Services";
+    entries[2].launch = model::ShellLaunch{"C:\\s.msc"};
+    state = std::make_shared<app::AppState>(base::Settings{}, search::prepare_search_items(entries), model::Usage{});
+    const auto fail = [](base::Language) -> std::optional<std::string> { return "no shell"; };
+    context = std::make_shared<app::CommandContext>(app::CommandContext{
+        .state = state,
+        .app = app,
+        .runtime = runtime,
+        .shell = {[](const std::string&, const std::string&, const std::string&, bool,
+                     base::Language) -> std::optional<std::string> { return std::nullopt; },
+                  [](const std::string&, base::Language) -> std::optional<std::string> { return std::nullopt; },
+                  fail},
+        .ui_system = [] { return app::UiSystemValues{}; },
+    });
+  }
+  NullApp app;
+  app::CommandRuntime runtime{2, 4};
+  std::shared_ptr<app::AppState> state;
+  std::shared_ptr<const app::CommandContext> context;
+};
+
+struct Answers {
+  std::atomic<int> count{0};
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static World world;
+  if (size == 0) return 0;
+  const std::size_t split = 1 + data[0] % 24 < size ? 1 + data[0] % 24 : size;
+  const std::string name(reinterpret_cast<const char*>(data + 1), split - 1);
+  const std::string rest(reinterpret_cast<const char*>(data + split), size - split);
+
+  desktop::CommandPayload payload = desktop::RawPayload(rest.begin(), rest.end());
+  auto parsed = nlohmann::json::parse(rest, nullptr, false);
+  if (!parsed.is_discarded()) payload = std::move(parsed);
+
+  auto answers = std::make_shared<Answers>();
+  bool known = false;
+  {
+    desktop::Responder responder(name, [answers](desktop::CommandReply) { ++answers->count; });
+    known = app::invoke_handler(world.context, {name, std::move(payload), responder});
+    if (!known && responder.answered()) std::abort();  // an unknown name is never answered
+    if (!known) responder.reject("unknown");           // as the framework does
+  }
+  // Tasks answer from the runtime's threads; wait for the one answer (never for a second).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (answers->count.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  if (answers->count.load() != 1) std::abort();
+  return 0;
+}

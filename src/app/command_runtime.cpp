@@ -1,0 +1,106 @@
+// The one translation unit that includes asio: it compiles slowly under mingw.
+#include "app/command_runtime.h"
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/named_thread.h"
+
+namespace tovima::app {
+namespace {
+
+// One io_context run by a set of named threads until it is stopped.
+class Pool {
+ public:
+  Pool(const std::string& name, std::size_t threads) : work_(asio::make_work_guard(context_)) {
+    for (std::size_t i = 0; i < threads; ++i) {
+      if (auto thread = base::start_named_thread(name, [this] { run(); })) threads_.push_back(std::move(*thread));
+    }
+  }
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+  ~Pool() { stop(); }
+
+  // False when the pool no longer takes work (stopped, or no thread could be started).
+  bool post(std::function<void()> job) {
+    if (stopped_ || threads_.empty()) return false;
+    asio::post(context_, std::move(job));
+    return true;
+  }
+
+  // Ends the threads after their current handlers. What never ran is destroyed with the
+  // context (when the pool goes), which continues the tasks waiting for it.
+  void stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    work_.reset();
+    context_.stop();
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+
+ private:
+  void run() {
+    while (!context_.stopped()) {
+      try {
+        context_.run();
+      } catch (...) {
+        // A handler failed; the pool keeps serving the others.
+      }
+    }
+  }
+
+  asio::io_context context_;
+  asio::executor_work_guard<asio::io_context::executor_type> work_;
+  std::vector<std::thread> threads_;
+  std::atomic<bool> stopped_{false};
+};
+
+}  // namespace
+
+struct CommandRuntime::Pools {
+  Pools(std::size_t workers, std::size_t blocking) : async("tovima-async", workers), blocking_pool("tovima-blocking", blocking) {}
+  Pool async;
+  Pool blocking_pool;
+};
+
+CommandRuntime::CommandRuntime(std::size_t workers, std::size_t blocking_threads)
+    : pools_(std::make_unique<Pools>(workers, blocking_threads)) {}
+
+CommandRuntime::~CommandRuntime() {
+  pools_->blocking_pool.stop();
+  pools_->async.stop();
+}
+
+void CommandRuntime::spawn(std::function<void()> task) {
+  pools_->async.post([task = std::move(task)] {
+    try {
+      task();
+    } catch (...) {
+    }
+  });
+}
+
+void CommandRuntime::resume(std::function<void()> continuation) noexcept {
+  try {
+    auto shared = std::make_shared<std::function<void()>>(std::move(continuation));
+    if (pools_->async.post([shared] { (*shared)(); })) return;
+    (*shared)();
+  } catch (...) {
+    // Out of memory or a failing continuation: the call's responder answers for it.
+  }
+}
+
+void CommandRuntime::post_blocking(std::function<void()> job) {
+  // When the pool takes no work the job is destroyed unrun, which continues its task.
+  pools_->blocking_pool.post(std::move(job));
+}
+
+}  // namespace tovima::app
