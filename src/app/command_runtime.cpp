@@ -1,4 +1,4 @@
-// The one translation unit that includes asio: it compiles slowly under mingw.
+// The only translation unit that runs asio's io_context: it compiles slowly under mingw.
 #include "app/command_runtime.h"
 
 #include <asio/executor_work_guard.hpp>
@@ -26,6 +26,8 @@ class Pool {
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
   ~Pool() { stop(); }
+
+  asio::any_io_executor executor() { return context_.get_executor(); }
 
   // False when the pool no longer takes work (stopped, or no thread could be started).
   bool post(std::function<void()> job) {
@@ -97,6 +99,8 @@ void CommandRuntime::resume(std::function<void()> continuation) noexcept {
     // Out of memory or a failing continuation: the call's responder answers for it.
   }
 }
+
+asio::any_io_executor CommandRuntime::executor() const { return pools_->async.executor(); }
 
 void CommandRuntime::post_blocking(std::function<void()> job) {
   // When the pool takes no work the job is destroyed unrun, which continues its task.

@@ -1,5 +1,5 @@
 // The async runtime of the commands: a few worker threads ("tovima-async") run the
-// asynchronous command tasks, and a blocking pool ("tovima-blocking") runs what may wait
+// asynchronous command tasks and the update loop, and a blocking pool ("tovima-blocking") runs what may wait
 // for long: the Windows shell, Explorer, the wait for the indexer. A task hands such a job
 // to the pool and is continued on a worker with its result, so no worker ever waits.
 //
@@ -18,13 +18,16 @@
 #include <optional>
 #include <utility>
 
+#include <asio/any_io_executor.hpp>
+
 namespace tovima::app {
 
 class CommandRuntime {
  public:
-  // Sized for a launcher: a couple of tasks at a time, and enough blocking threads for
-  // several starts and a "reindex" wait that may never end.
-  explicit CommandRuntime(std::size_t workers = 2, std::size_t blocking_threads = 16);
+  // Sized for a launcher: a few tasks at a time (the update commands and the update loop
+  // wait on the updater from a worker, and must leave one free for the others), and
+  // enough blocking threads for several starts and a "reindex" wait that may never end.
+  explicit CommandRuntime(std::size_t workers = 4, std::size_t blocking_threads = 16);
   CommandRuntime(const CommandRuntime&) = delete;
   CommandRuntime& operator=(const CommandRuntime&) = delete;
   ~CommandRuntime();
@@ -37,6 +40,9 @@ class CommandRuntime {
   // nothing when the job ended abnormally.
   template <typename T>
   void run_blocking(std::function<T()> job, std::function<void(std::optional<T>)> then);
+
+  // The workers, for tasks written as coroutines (the update loop and its timers).
+  asio::any_io_executor executor() const;
 
  private:
   // Continues a task: on a worker while the runtime runs, else on the calling thread.

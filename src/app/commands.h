@@ -1,7 +1,8 @@
 // The command dispatcher: every call a page makes arrives at invoke_handler on the main
 // thread with the command's name, its payload and its responder. Ten commands run at once
 // on the main thread; seven become tasks on the async runtime, which answer later. Every
-// recognised call is answered exactly once, also when its body fails.
+// recognised call is answered exactly once, also when its body fails. The program's own
+// context comes from ProgramCommands (program_commands.h).
 //
 // What the commands reach lives in one CommandContext, shared with the tasks that outlive
 // the call that started them.
@@ -15,6 +16,7 @@
 #include "app/app_state.h"
 #include "app/command_runtime.h"
 #include "app/ui_config.h"
+#include "app/updates.h"
 #include "base/language.h"
 #include "base/settings.h"
 #include "desktop/app.h"
@@ -42,11 +44,13 @@ struct CommandContext {
   CommandRuntime& runtime;     // outlives every task
   ShellJobs shell = system_shell_jobs();
   std::function<UiSystemValues()> ui_system = read_ui_system_values;
-  // Bodies that come with other parts of the program; a missing one makes its command
-  // answer that it is not available. `set_settings` gets the decoded record.
-  std::function<desktop::CommandReply(const CommandContext&, base::Settings next)> set_settings;
-  std::function<void(const CommandContext&, desktop::Responder)> check_update;
-  std::function<void(const CommandContext&, desktop::Responder)> install_update;
+  // What "check_update" and "install_update" ask; their tasks wait on the updater directly.
+  std::shared_ptr<const UpdateContext> updates = nullptr;
+  // The body of "set_settings", given the decoded record; it comes with the settings
+  // window's side of the program.
+  std::function<desktop::CommandReply(const CommandContext&, base::Settings next)> set_settings = nullptr;
+  // A context without `updates` or `set_settings` (a test's) answers those commands that
+  // they are not available.
 };
 
 // Returns false, answering nothing, for a name that is none of the 17 commands (compared

@@ -128,13 +128,14 @@ constexpr std::pair<std::string_view, TaskBody> async_commands[] = {
      }},
     {"check_update",
      [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
-       if (!context->check_update) return call.responder.reject(not_available(call.name));
-       context->check_update(*context, call.responder);
+       if (!context->updates) return call.responder.reject(not_available(call.name));
+       call.responder.answer(check_update_reply(*context->updates));
      }},
     {"install_update",
      [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
-       if (!context->install_update) return call.responder.reject(not_available(call.name));
-       context->install_update(*context, call.responder);
+       if (!context->updates) return call.responder.reject(not_available(call.name));
+       // After a successful installation the process has ended here: no answer.
+       call.responder.answer(install_update_reply(*context->updates));
      }},
 };
 

@@ -10,11 +10,14 @@
 #include "app/app_context.h"
 #include "app/embedded_assets.h"
 #include "app/launcher_window.h"
+#include "app/program_commands.h"
 #include "app/second_instance.h"
 #include "app/setup.h"
 #include "app/startup.h"
+#include "app/updates.h"
 #include "base/stack_thread.h"
 #include "desktop/app_win.h"
+#include "update/system_update_platform.h"
 
 namespace tovima::app {
 
@@ -57,14 +60,20 @@ void run(const PageHostMaker& make_page_host) {
     window_event_handler(app, *state, label, event);
   };
   AppContext context = build_configuration();
+  // The pages' commands and the update loop, with their async runtime: never destroyed
+  // (the process ends through _Exit below).
+  ProgramCommands commands(state, updater_config(context), update::make_system_update_platform());
   std::optional<desktop::IconImage> window_icon;
   if (context.default_window_icon.size() == 32 * 32 * 4) {
     window_icon = desktop::IconImage{32, 32, {context.default_window_icon.begin(),
                                               context.default_window_icon.end()}};
   }
-  hooks.setup = [capture = std::move(capture), window_icon](desktop::App& app) mutable {
+  hooks.setup = [capture = std::move(capture), window_icon, &commands](desktop::App& app) mutable {
     SetupEffects effects = system_setup_effects();
     effects.window_icon = window_icon;
+    effects.spawn_update_check = [&commands](desktop::App& owner, const SharedAppState&) {
+      commands.spawn_update_check(owner);
+    };
     return setup_app(app, std::move(capture), std::move(effects));
   };
   hooks.identifier = context.identity.identifier;

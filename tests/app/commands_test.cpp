@@ -16,6 +16,7 @@
 #include "search/prepared.h"
 #include "support/fake_app.h"
 #include "support/recorded_reply.h"
+#include "support/scoped_env_var.h"
 #include "support/temp_dir.h"
 
 namespace tovima::app {
@@ -55,28 +56,12 @@ std::optional<T> take_now(base::Receiver<T>& receiver) {
 // (The Windows build finds its data folder through the shell, not TMPDIR: these tests are
 // for the native build, against the fake desktop.)
 #if !defined(_WIN32)
-class ScopedDataDir {
- public:
-  explicit ScopedDataDir(const std::filesystem::path& dir) {
-    if (const char* old = std::getenv("TMPDIR")) old_ = old;
-    ::setenv("TMPDIR", dir.c_str(), 1);
-  }
-  ~ScopedDataDir() {
-    if (old_) {
-      ::setenv("TMPDIR", old_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
 class CommandsTest : public ::testing::Test {
  protected:
   CommandsTest() {
-    app_.add_window({.label = "main"});
+    desktop::WindowDeclaration launcher;
+    launcher.label = "main";
+    app_.add_window(launcher);
     app_.window("main")->visible = true;
     std::vector<model::Entry> entries;
     for (int i = 0; i < 40; ++i) entries.push_back(file_entry("item" + std::to_string(i), "Item " + std::to_string(i), "C:\\x.exe"));
@@ -136,7 +121,7 @@ class CommandsTest : public ::testing::Test {
   }
 
   test_support::TempDir temp_;
-  ScopedDataDir data_dir_{temp_.path()};
+  test_support::ScopedEnvVar data_dir_{"TMPDIR", temp_.path().string()};
   FakeApp app_;
   CommandRuntime runtime_{2, 4};
   SharedAppState state_;
@@ -420,9 +405,12 @@ TEST_F(CommandsTest, BodiesThatFailStillAnswer) {
   auto& context = const_cast<CommandContext&>(*context_);
   context.ui_system = []() -> UiSystemValues { throw std::runtime_error("registry gone"); };
   EXPECT_EQ(error_of_call("ui_config", json::object()), desktop::handler_failed_error("ui_config", "registry gone"));
-  context.check_update = [](const CommandContext&, desktop::Responder) { throw std::runtime_error("offline"); };
-  EXPECT_EQ(error_of_call("check_update", json::object()), desktop::handler_failed_error("check_update", "offline"));
-  // A body that is not part of this build answers so.
+  context.set_settings = [](const CommandContext&, base::Settings) -> desktop::CommandReply {
+    throw std::runtime_error("disk gone");
+  };
+  EXPECT_EQ(error_of_call("set_settings", json{{"next", json::parse(base::settings_json(base::Settings{}))}}),
+            desktop::handler_failed_error("set_settings", "disk gone"));
+  // A context without the updater answers so.
   EXPECT_EQ(error_of_call("install_update", json::object()),
             desktop::handler_failed_error("install_update", "not available in this build"));
 }

@@ -1,0 +1,27 @@
+#include "app/program_commands.h"
+
+#include <utility>
+
+#include "app/update_task.h"
+#include "app/updates.h"
+
+namespace tovima::app {
+
+ProgramCommands::ProgramCommands(SharedAppState state, update::UpdaterConfig updater,
+                                 std::unique_ptr<update::UpdatePlatform> platform, ShellJobs shell)
+    : state_(std::move(state)), updater_(std::move(updater)), platform_(std::move(platform)), shell_(std::move(shell)) {}
+
+std::shared_ptr<const UpdateContext> ProgramCommands::update_context(desktop::App& app) const {
+  return std::make_shared<const UpdateContext>(UpdateContext{app, state_, updater_, *platform_});
+}
+
+desktop::CommandHandler ProgramCommands::dispatcher(desktop::App& app) {
+  return make_invoke_handler(std::make_shared<const CommandContext>(CommandContext{
+      .state = state_, .app = app, .runtime = runtime_, .shell = shell_, .updates = update_context(app)}));
+}
+
+void ProgramCommands::spawn_update_check(desktop::App& app) {
+  app::spawn_update_check(runtime_.executor(), update_context(app));
+}
+
+}  // namespace tovima::app

@@ -1,0 +1,49 @@
+// The program's commands for the life of the process: the async runtime that the pages'
+// commands and the update loop share, the updater's settings and platform, and the shell.
+//
+// `run` builds one before the event loop starts and never destroys it (the process ends
+// without clean-up). The page host gets its dispatcher from dispatcher(app) when the
+// framework's application exists; the setup hook's last step is spawn_update_check(app).
+//
+// "set_settings" is the one command whose body is filled in elsewhere: until a
+// CommandContext::set_settings is given, it answers that it is not available.
+#pragma once
+
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/command_runtime.h"
+#include "app/commands.h"
+#include "desktop/app.h"
+#include "desktop/command_call.h"
+#include "update/update_platform.h"
+#include "update/updater.h"
+
+namespace tovima::app {
+
+class ProgramCommands {
+ public:
+  ProgramCommands(SharedAppState state, update::UpdaterConfig updater, std::unique_ptr<update::UpdatePlatform> platform,
+                  ShellJobs shell = system_shell_jobs());
+  ProgramCommands(const ProgramCommands&) = delete;
+  ProgramCommands& operator=(const ProgramCommands&) = delete;
+
+  // invoke_handler over the real commands of `app`, which must outlive this object. Main
+  // thread only, like every dispatcher call.
+  desktop::CommandHandler dispatcher(desktop::App& app);
+
+  // Starts the update loop as a task on the runtime and returns at once.
+  void spawn_update_check(desktop::App& app);
+
+ private:
+  std::shared_ptr<const UpdateContext> update_context(desktop::App& app) const;
+
+  SharedAppState state_;
+  update::UpdaterConfig updater_;
+  std::unique_ptr<update::UpdatePlatform> platform_;
+  ShellJobs shell_;
+  // Last, so that it stops first: no task outlives what it reaches.
+  CommandRuntime runtime_;
+};
+
+}  // namespace tovima::app

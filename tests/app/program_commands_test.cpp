@@ -1,0 +1,106 @@
+// The program's dispatcher as `run` builds it: the shared state, the framework's app, the
+// shell jobs and the updater all reach the commands.
+#include "app/program_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "index/usage_file.h"
+#include "search/prepared.h"
+#include "support/fake_app.h"
+#include "support/fake_update_platform.h"
+#include "support/recorded_reply.h"
+#include "support/scoped_env_var.h"
+#include "support/temp_dir.h"
+#include "update/minisign_fixtures.h"
+
+namespace tovima::app {
+namespace {
+
+using nlohmann::json;
+namespace fixtures = update::fixtures;
+
+constexpr const char* endpoint = "https://tovima.sarvint.com/releases/latest.json";
+constexpr const char* package_url = "https://tovima.sarvint.com/releases/tovima-1.0.2-setup.exe";
+
+class ProgramCommandsTest : public ::testing::Test {
+ protected:
+  ProgramCommandsTest() {
+    model::Entry entry;
+    entry.id = "notepad";
+    entry.name = "Notepad";
+    entry.launch = model::FileLaunch{"C:\\Windows\\notepad.exe", "a.txt", "C:\\Work"};
+    state_ = std::make_shared<AppState>(base::Settings{}, search::prepare_search_items({entry}), model::Usage{});
+    auto platform = std::make_unique<test_support::FakeUpdatePlatform>();
+    platform_ = platform.get();
+    ShellJobs shell = system_shell_jobs();
+    shell.start_entry = [this](const std::string& file, const std::string& params, const std::string& dir, bool,
+                               base::Language) -> std::optional<std::string> {
+      started_ = file + "|" + params + "|" + dir;  // read only after the reply arrived
+      return std::nullopt;
+    };
+    commands_ = std::make_unique<ProgramCommands>(
+        state_, update::UpdaterConfig{"1.0.1", {endpoint}, std::string(fixtures::key_a_setting), {"/S"}},
+        std::move(platform), std::move(shell));
+    dispatcher_ = commands_->dispatcher(app_);
+  }
+
+  desktop::CommandReply call(const std::string& name, json args = json::object()) {
+    test_support::RecordedReplies replies;
+    EXPECT_TRUE(dispatcher_({name, std::move(args), replies.responder(name)})) << name;
+    EXPECT_TRUE(replies.wait_for(1)) << name << " was never answered";
+    const auto all = replies.all();
+    return all.empty() ? desktop::CommandReply::failure("no answer") : all.front();
+  }
+
+  void offer(const char* version) {
+    platform_->bodies[endpoint] = fixtures::release_description(version, package_url, fixtures::prehashed_by_a);
+    platform_->bodies[package_url] = std::string(fixtures::package);
+  }
+
+  test_support::TempDir temp_;
+  test_support::ScopedEnvVar data_dir_{"TMPDIR", temp_.path().string()};
+  test_support::FakeApp app_;
+  SharedAppState state_;
+  test_support::FakeUpdatePlatform* platform_ = nullptr;  // owned by commands_
+  std::string started_;
+  std::unique_ptr<ProgramCommands> commands_;
+  desktop::CommandHandler dispatcher_;
+};
+
+TEST_F(ProgramCommandsTest, UpdateCommandsAskTheConfiguredUpdater) {
+  desktop::CommandReply reply = call("check_update");
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.error, "could not connect to tovima.sarvint.com");
+
+  offer("1.0.2");
+  reply = call("check_update");
+  ASSERT_TRUE(reply.ok) << reply.error;
+  EXPECT_EQ(reply.value, "1.0.2");
+
+  offer("1.0.1");
+  reply = call("install_update");
+  ASSERT_TRUE(reply.ok) << reply.error;
+  EXPECT_TRUE(reply.value.is_null());
+  EXPECT_EQ(platform_->requests, (std::vector<std::string>{endpoint, endpoint, endpoint}));
+  EXPECT_FALSE(platform_->started_with);
+}
+
+// The native data folder follows TMPDIR; the Windows one is the shell's (see the Wine test
+// of a whole launch).
+#if !defined(_WIN32)
+TEST_F(ProgramCommandsTest, LaunchReachesTheSharedStateAndTheGivenShell) {
+  *state_->last_query.lock() = "note";
+  const desktop::CommandReply reply = call("launch", json{{"id", "notepad"}, {"elevated", false}});
+  ASSERT_TRUE(reply.ok) << reply.error;
+  EXPECT_EQ(started_, "C:\\Windows\\notepad.exe|a.txt|C:\\Work");
+  const model::Usage saved = index::load_usage();
+  ASSERT_EQ(saved.items.count("notepad"), 1u);
+  EXPECT_EQ(saved.items.at("notepad").count, 1u);
+  EXPECT_EQ(saved.queries.at("note").at("notepad"), 1u);
+}
+#endif
+
+}  // namespace
+}  // namespace tovima::app
