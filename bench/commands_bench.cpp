@@ -44,17 +44,30 @@ std::shared_ptr<app::AppState> make_state(std::size_t count) {
   }
   auto state = std::make_shared<app::AppState>(base::Settings{}, search::prepare_search_items(entries),
                                                model::Usage{});
-  // Every icon cached, each a data URL of a typical 32 x 32 PNG's size.
-  index::IconService service;
-  const auto url = std::make_shared<const std::string>("data:image/png;base64," + std::string(1400, 'A'));
-  for (const model::Entry& entry : state->catalog.read()->entries) service.cache->insert(entry.id, url);
-  state->icon_service.set(std::move(service));
+  state->icon_service.set(index::IconService{});
   return state;
+}
+
+// The icons of the results in the cache, as after the first keystroke that showed them:
+// each a data URL of a typical 32 x 32 PNG's size. (The cache keeps 512 icons, so caching
+// the whole catalogue would leave most of them out.)
+void cache_icons_of_results(app::AppState& state, const std::string& query, std::optional<std::uint64_t> limit) {
+  const auto url = std::make_shared<const std::string>("data:image/png;base64," + std::string(1400, 'A'));
+  const index::IconService* service = state.icon_service.get();
+  for (const app::SearchItem& item : app::search_command(state, query, limit).items) {
+    service->cache->insert(item.id, url);
+  }
 }
 
 void BM_SearchCommand(benchmark::State& bench, const char* payload_text) {
   const auto state = make_state(10'000);
   const std::string command = "search";
+  {
+    const desktop::CommandPayload payload = nlohmann::json::parse(payload_text);
+    const auto args = std::get<app::CommandArgs>(app::CommandArgs::of(command, payload));
+    cache_icons_of_results(*state, std::get<std::string>(args.required_text("query")),
+                           std::get<std::optional<std::uint64_t>>(args.optional_unsigned("limit")));
+  }
   std::size_t bytes = 0;
   for (auto _ : bench) {
     const desktop::CommandPayload payload = nlohmann::json::parse(payload_text);
