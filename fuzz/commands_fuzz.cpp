@@ -1,6 +1,7 @@
 // The dispatcher under arbitrary calls: the first input byte picks how the rest splits
 // into a command name and a payload (JSON text when it parses, raw bytes otherwise). No
-// call may crash, and every call whose name is known must be answered exactly once.
+// call may crash, and every call whose name is known must be answered exactly once, by its
+// command (not by the responder's last copy going away unanswered).
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -14,44 +15,11 @@
 
 #include "app/commands.h"
 #include "search/prepared.h"
+#include "support/fake_app.h"
 
 namespace {
 
 using namespace tovima;
-
-// A desktop that does nothing: the fuzzer looks at the dispatcher, not at windows.
-class NullApp final : public desktop::App {
- public:
-  bool is_main_thread() const override { return true; }
-  bool post(desktop::Job) override { return false; }
-  bool run_on_main_thread(desktop::Job) override { return false; }
-  bool request_exit(int) override { return false; }
-  desktop::Status create_window(const desktop::WindowDeclaration&) override { return {}; }
-  bool window_exists(std::string_view) override { return false; }
-  desktop::Status show(std::string_view) override { return {}; }
-  desktop::Status hide(std::string_view) override { return {}; }
-  std::optional<bool> is_visible(std::string_view) override { return std::nullopt; }
-  desktop::Status set_focus(std::string_view) override { return {}; }
-  desktop::Status set_size(std::string_view, desktop::PhysicalSize) override { return {}; }
-  desktop::Status set_position(std::string_view, desktop::PhysicalPosition) override { return {}; }
-  std::optional<desktop::PhysicalSize> inner_size(std::string_view) override { return std::nullopt; }
-  std::optional<desktop::PhysicalPosition> outer_position(std::string_view) override { return std::nullopt; }
-  std::optional<double> scale_factor(std::string_view) override { return std::nullopt; }
-  desktop::Status close(std::string_view) override { return {}; }
-  std::optional<std::uintptr_t> native_handle(std::string_view) override { return std::nullopt; }
-  std::optional<desktop::CursorPoint> cursor_position() override { return std::nullopt; }
-  std::optional<desktop::Monitor> monitor_at(desktop::PhysicalPosition) override { return std::nullopt; }
-  std::optional<desktop::Monitor> monitor_of(std::string_view) override { return std::nullopt; }
-  desktop::Status emit(std::string_view, const nlohmann::json&) override { return {}; }
-  desktop::Status create_tray_icon(desktop::TrayIconDeclaration) override { return {}; }
-  bool tray_icon_exists(std::string_view) override { return false; }
-  desktop::Status set_tray_menu(std::string_view, const desktop::Menu&) override { return {}; }
-  desktop::Status register_shortcut(const desktop::Shortcut&, desktop::ShortcutHandler) override { return {}; }
-  desktop::Status unregister_shortcut(const desktop::Shortcut&) override { return {}; }
-  desktop::Status unregister_all_shortcuts() override { return {}; }
-  desktop::Status set_autostart(bool) override { return {}; }
-  std::optional<bool> autostart_enabled() override { return std::nullopt; }
-};
 
 struct World {
   World() {
@@ -67,6 +35,7 @@ struct World {
     entries[2].id = "c";
     entries[2].name = "Services";
     entries[2].launch = model::ShellLaunch{"C:\\s.msc"};
+    app.end_loop();  // nothing posted to the main thread piles up
     state = std::make_shared<app::AppState>(base::Settings{}, search::prepare_search_items(entries), model::Usage{});
     const auto fail = [](base::Language) -> std::optional<std::string> { return "no shell"; };
     context = std::make_shared<app::CommandContext>(app::CommandContext{
@@ -80,7 +49,7 @@ struct World {
         .ui_system = [] { return app::UiSystemValues{}; },
     });
   }
-  NullApp app;
+  test_support::FakeApp app;
   app::CommandRuntime runtime{2, 4};
   std::shared_ptr<app::AppState> state;
   std::shared_ptr<const app::CommandContext> context;
@@ -88,6 +57,7 @@ struct World {
 
 struct Answers {
   std::atomic<int> count{0};
+  std::atomic<bool> dropped{false};  // the call went away unanswered
 };
 
 }  // namespace
@@ -106,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto answers = std::make_shared<Answers>();
   bool known = false;
   {
-    desktop::Responder responder(name, [answers](desktop::CommandReply) { ++answers->count; });
+    desktop::Responder responder(name, [answers, dropped = desktop::no_reply_error(name)](desktop::CommandReply reply) {
+      if (!reply.ok && reply.error == dropped) answers->dropped = true;
+      ++answers->count;
+    });
     known = app::invoke_handler(world.context, {name, std::move(payload), responder});
     if (!known && responder.answered()) std::abort();  // an unknown name is never answered
     if (!known) responder.reject("unknown");           // as the framework does
@@ -117,5 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   if (answers->count.load() != 1) std::abort();
+  if (known && answers->dropped.load()) std::abort();
+  world.app.clear_calls();
   return 0;
 }
