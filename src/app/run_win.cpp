@@ -82,10 +82,9 @@ void run(const PageHostMaker& make_page_host) {
   // Declared before the app so that it outlives the app's windows.
   std::unique_ptr<desktop::PageHost> page_host;
   const int code = desktop::run_app(std::move(hooks), context.identity.product_name,
-                                    [&page_host, &context, &make_page_host](desktop::WinApp& app) {
+                                    [&page_host, &context, &make_page_host, &commands](desktop::WinApp& app) {
                                       if (!make_page_host) return;
-                                      // No dispatcher yet: every command is answered "not found".
-                                      page_host = make_page_host(app, context, desktop::CommandHandler());
+                                      page_host = make_page_host(app, context, commands.dispatcher(app));
                                       app.set_page_host(page_host.get());
                                     });
   std::fflush(stdout);
