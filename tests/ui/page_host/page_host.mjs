@@ -207,8 +207,15 @@ class PageHost extends EventEmitter {
 
 // Starts the native side (`program` with `args` under scripts/wine-run) and Chromium.
 // `headless: false` shows the pages on the display; `contextOptions` go to the browser
-// context that holds every page (e.g. { reducedMotion: 'reduce' }).
-export async function startPageHost({ program = defaultProgram(), args = [], headless = true, contextOptions = {} } = {}) {
+// context that holds every page (e.g. { reducedMotion: 'reduce' }); `env` is the native side's
+// environment (e.g. a WINEPREFIX of its own).
+export async function startPageHost({
+  program = defaultProgram(),
+  args = [],
+  headless = true,
+  contextOptions = {},
+  env = process.env,
+} = {}) {
   if (!existsSync(program)) throw new Error(`${program} is missing: build the windows preset's tovima_page_host`);
   const initScript = `${readFileSync(channelShim, 'utf8')}\n${readFileSync(bridgeScript, 'utf8')}`;
   const browser = await chromium.launch({
@@ -217,6 +224,6 @@ export async function startPageHost({ program = defaultProgram(), args = [], hea
     args: ['--no-sandbox', '--font-render-hinting=none'],
   });
   const context = await browser.newContext({ deviceScaleFactor: 1, ...contextOptions });
-  const native = new NativeSide(join(repositoryRoot, 'scripts', 'wine-run'), [program, ...args]);
+  const native = new NativeSide(join(repositoryRoot, 'scripts', 'wine-run'), [program, ...args], { env });
   return new PageHost(browser, context, native, initScript);
 }
