@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/set_settings.h"
 #include "app/update_task.h"
 #include "app/updates.h"
 
@@ -17,7 +18,14 @@ std::shared_ptr<const UpdateContext> ProgramCommands::update_context(desktop::Ap
 
 desktop::CommandHandler ProgramCommands::dispatcher(desktop::App& app) {
   return make_invoke_handler(std::make_shared<const CommandContext>(CommandContext{
-      .state = state_, .app = app, .runtime = runtime_, .shell = shell_, .updates = update_context(app)}));
+      .state = state_,
+      .app = app,
+      .runtime = runtime_,
+      .shell = shell_,
+      .updates = update_context(app),
+      .set_settings = [](const CommandContext& context, base::Settings next) {
+        return set_settings_command(context.app, context.state, next);
+      }}));
 }
 
 void ProgramCommands::spawn_update_check(desktop::App& app) {

@@ -5,8 +5,8 @@
 // without clean-up). The page host gets its dispatcher from dispatcher(app) when the
 // framework's application exists; the setup hook's last step is spawn_update_check(app).
 //
-// "set_settings" is the one command whose body is filled in elsewhere: until a
-// CommandContext::set_settings is given, it answers that it is not available.
+// "set_settings" gets its body from set_settings.h, with the system's save, language and
+// window dressing.
 #pragma once
 
 #include <memory>

@@ -55,7 +55,7 @@ desktop::CommandReply set_settings_command(desktop::App& app, const SharedAppSta
   }
   const std::string stored = base::settings_json(next);
   app.emit(settings_event, nlohmann::json::parse(stored));
-  return desktop::CommandReply::success(decltype(desktop::CommandReply::value)::parse(stored));
+  return desktop::CommandReply::success(desktop::ReplyValue::parse(stored));
 }
 
 }  // namespace tovima::app

@@ -100,6 +100,26 @@ TEST_F(ProgramCommandsTest, LaunchReachesTheSharedStateAndTheGivenShell) {
   EXPECT_EQ(saved.items.at("notepad").count, 1u);
   EXPECT_EQ(saved.queries.at("note").at("notepad"), 1u);
 }
+
+TEST_F(ProgramCommandsTest, SetSettingsAppliesThePagesRecordAndAnnouncesIt) {
+  // The page sends only the keys it knows; the others take their defaults.
+  desktop::CommandReply reply = call("set_settings", json{{"next", {{"max_results", 12}, {"accent", "#4c9dff"}}}});
+  ASSERT_TRUE(reply.ok) << reply.error;
+  const char* stored =
+      R"({"hotkey":"Alt+Space","hotkey_alt":null,"autostart":false,"language":"auto",)"
+      R"("sources":{"start_menu":true,"store":true,"app_paths":true,"system":true,)"
+      R"("settings_pages":true},"chrome":"auto","accent":"#4c9dff","max_results":12})";
+  EXPECT_EQ(reply.value.dump(), stored);
+  EXPECT_EQ(state_->settings.read()->max_results, 12u);
+  EXPECT_EQ(base::load_settings().accent, "#4c9dff");
+  ASSERT_EQ(app_.emitted().size(), 1u);
+  EXPECT_EQ(app_.emitted()[0].event, "tovima://settings");
+
+  reply = call("set_settings", json{{"next", {{"language", "en"}, {"sources", json::array({false, false, false, false, false})}}}});
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.error, "At least one data source must stay on.");
+  EXPECT_EQ(state_->settings.read()->max_results, 12u);
+}
 #endif
 
 }  // namespace

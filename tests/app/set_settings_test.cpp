@@ -197,7 +197,7 @@ TEST(SetSettings, OnlyTheResultCountChangedAnswersAndAnnouncesTheStoredRecord) {
   const desktop::CommandReply reply = program.apply(next);
 
   ASSERT_TRUE(reply.ok);
-  EXPECT_EQ(nlohmann::json::parse(reply.value.dump()), nlohmann::json::parse(twelve_results_json));
+  EXPECT_EQ(reply.value.dump(), twelve_results_json) << "keys in declared order";
   EXPECT_THAT(program.app().calls(), ElementsAre("save", "emit tovima://settings"));
   ASSERT_EQ(program.app().emitted().size(), 1u);
   EXPECT_EQ(program.app().emitted()[0].payload, nlohmann::json::parse(twelve_results_json));
