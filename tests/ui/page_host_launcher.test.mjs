@@ -77,6 +77,75 @@ test('the commands answer the pages with the launcher state', async () => {
   assert.deepEqual(await call('teleport', {}), { error: 'command "teleport" not found' });
 });
 
+// Every message the bridge of `page` posts to the native side, recorded in the page.
+async function recordMessages(page) {
+  await page.evaluate(() => {
+    const channel = window.chrome.webview;
+    const post = channel.postMessage.bind(channel);
+    window.sentMessages = [];
+    channel.postMessage = (message) => {
+      window.sentMessages.push(JSON.parse(JSON.stringify(message)));
+      post(message);
+    };
+  });
+}
+
+test('each keystroke sends one search, in order, and the results are the ranked catalogue', async () => {
+  await recordMessages(main);
+  await main.locator('#query').fill('');
+  await main.locator('#query').pressSequentially('notep', { delay: 30 });
+  await main.waitForFunction(() => document.querySelector('#row-0 .name')?.textContent === 'Notepad');
+  const searches = await main.evaluate(() => window.sentMessages.filter((message) => message.command === 'search'));
+  assert.deepEqual(searches.map((message) => message.args.query), ['n', 'no', 'not', 'note', 'notep']);
+  const ids = searches.map((message) => message.id);
+  assert.deepEqual(ids, [...ids].sort((a, b) => a - b));
+  assert.equal(await main.$eval('#row-0 .name', (name) => name.querySelector('mark')?.textContent), 'Notep');
+});
+
+test('a late icon patches its row in place, and the window fits the panel and its results', async () => {
+  // A tool not searched before: its icon is made after the reply and arrives as an event.
+  await main.locator('#query').fill('regedit');
+  await main.waitForSelector('#row-0');
+  await main.evaluate(() => {
+    window.rowsRemoved = 0;
+    new MutationObserver((changes) => {
+      for (const change of changes) window.rowsRemoved += change.removedNodes.length;
+    }).observe(document.getElementById('results'), { childList: true });
+  });
+  await main.waitForSelector('#row-0 img.icon', { timeout: 30000 });
+  assert.equal(await main.evaluate(() => window.rowsRemoved), 0);
+  await main.waitForFunction(() => Math.ceil(document.getElementById('shell').getBoundingClientRect().height) === window.innerHeight);
+});
+
+test('Escape clears the query, a second one hides the launcher', async () => {
+  await main.focus('#query');
+  await main.keyboard.press('Escape');
+  assert.equal(await main.$eval('#query', (query) => query.value), '');
+  await main.keyboard.press('Escape');
+  await main.waitForFunction(() => window.sentMessages.some((message) => message.command === 'hide_window'));
+});
+
+test('Ctrl+Comma opens the settings page with the stored settings and the real counts; reindex renews them', async () => {
+  await main.focus('#query');
+  await main.keyboard.press('Control+Comma');
+  const settings = await host.page('settings');
+  await settings.waitForFunction(() => document.getElementById('set-hotkey').value === 'Alt+Space');
+  const counts = () => settings.$$eval('.count', (list) => list.map((count) => count.textContent));
+  for (const count of await counts()) assert.match(count, /^\(\d+\)$/);
+  assert.match(await settings.$eval('#about-version', (version) => version.textContent), /^(Version|Versão) 1\.0\.1$/);
+  await settings.click('#tab-manutencao');
+  await settings.click('#set-reindex');
+  await settings.waitForFunction(
+    () => /^\d+ (items|itens) (in|em) \d+ms\.$/.test(document.getElementById('set-status').textContent),
+    null,
+    { timeout: 60000 },
+  );
+  for (const count of await counts()) assert.match(count, /^\(\d+\)$/);
+  const closed = host.nextLine('close', (line) => line.label === 'settings', { timeout: 30000 });
+  await settings.keyboard.press('Escape');
+  await closed;
+});
+
 test('the real pages load from the embedded table under their policy without a refusal or an error', () => {
   assert.deepEqual(problems, []);
   assert.deepEqual(host.failures, []);
