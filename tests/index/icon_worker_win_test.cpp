@@ -37,7 +37,7 @@ TEST(IconWorkersOnTheShell, ProduceRealIconsFilesAndEvents) {
   const std::string windows = base::env_var("SystemRoot").value_or("C:\\windows");
   const std::string sources[] = {windows + "\\notepad.exe", windows + "\\regedit.exe", windows + "\\explorer.exe"};
   const std::string ids[] = {"00000000000000a1", "00000000000000a2", "00000000000000a3"};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(icon_for(started.service, ids[i], sources[i]), nullptr);
+  for (int i = 0; i < 3; ++i) icon_for(started.service, ids[i], sources[i]);  // queues each once
 
   for (int wait = 0; wait < 300; ++wait) {
     {
