@@ -14,6 +14,8 @@
 #include <shared_mutex>
 #include <utility>
 
+#include "base/shared_mutex.h"
+
 namespace tovima::base {
 
 // A held lock and access to the value it guards; movable, not copyable.
@@ -38,10 +40,10 @@ class RwGuarded {
   RwGuarded(const RwGuarded&) = delete;
   RwGuarded& operator=(const RwGuarded&) = delete;
 
-  LockedRef<const T, std::shared_lock<std::shared_mutex>> read() const {
+  LockedRef<const T, std::shared_lock<SharedMutex>> read() const {
     return {value_, std::shared_lock(mutex_)};
   }
-  LockedRef<T, std::unique_lock<std::shared_mutex>> write() { return {value_, std::unique_lock(mutex_)}; }
+  LockedRef<T, std::unique_lock<SharedMutex>> write() { return {value_, std::unique_lock(mutex_)}; }
 
   // A copy taken under the read lock.
   T copy() const { return *read(); }
@@ -49,7 +51,7 @@ class RwGuarded {
   void replace(T value) { *write() = std::move(value); }
 
  private:
-  mutable std::shared_mutex mutex_;
+  mutable SharedMutex mutex_;
   T value_;  // guarded by mutex_
 };
 
