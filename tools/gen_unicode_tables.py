@@ -133,6 +133,12 @@ def build(data_dir):
     version = read_version(os.path.join(data_dir, "DerivedCoreProperties.txt"))
 
     numeric = {c for c, gc in category.items() if gc in ("Nd", "Nl", "No")}
+    # What shows nothing, or nothing reliable, when printed: controls, format characters,
+    # separators but the blank, private use, surrogates, and every code point without a
+    # character (unassigned ones and the noncharacters).
+    unprintable = {c for c in range(MAX_CODE_POINT + 1)
+                   if category.get(c, "Cn") in ("Cc", "Cf", "Zl", "Zp", "Co", "Cs", "Cn")
+                   or (category.get(c) == "Zs" and c != 0x20)}
 
     def special_entries(special, simple):
         # Keep only the mappings that differ from the simple one (a one-character mapping
@@ -153,6 +159,7 @@ def build(data_dir):
         ("white_space", props["White_Space"]),
         ("cased", derived["Cased"]),
         ("case_ignorable", derived["Case_Ignorable"]),
+        ("unprintable", unprintable),
     ]
     return {
         "version": version,

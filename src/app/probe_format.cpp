@@ -1,38 +1,13 @@
 #include "app/probe_format.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <iterator>
 
 #include "base/utf8.h"
+#include "search/unicode.h"
 
 namespace tovima::app {
 namespace {
-
-struct CharRange {
-  char32_t first;
-  char32_t last;
-};
-
-// General categories Cc, Cf, Zs (but the blank), Zl, Zp, Co and Cs from the Unicode 15
-// character data: characters that show nothing, or nothing reliable, in a report.
-constexpr std::array<CharRange, 29> k_invisible = {{
-    {0x0, 0x1F},        {0x7F, 0xA0},       {0xAD, 0xAD},       {0x600, 0x605},
-    {0x61C, 0x61C},     {0x6DD, 0x6DD},     {0x70F, 0x70F},     {0x890, 0x891},
-    {0x8E2, 0x8E2},     {0x1680, 0x1680},   {0x180E, 0x180E},   {0x2000, 0x200F},
-    {0x2028, 0x202F},   {0x205F, 0x2064},   {0x2066, 0x206F},   {0x3000, 0x3000},
-    {0xD800, 0xDFFF},   {0xE000, 0xF8FF},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
-    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
-    {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}, {0xF0000, 0xFFFFD},
-    {0x100000, 0x10FFFD},
-}};
-
-bool is_invisible(char32_t c) {
-  const auto after = std::upper_bound(k_invisible.begin(), k_invisible.end(), c,
-                                      [](char32_t value, const CharRange& r) { return value < r.first; });
-  return after != k_invisible.begin() && c <= std::prev(after)->last;
-}
 
 std::size_t char_count(std::string_view text) {
   std::size_t count = 0;
@@ -54,7 +29,7 @@ std::string quoted_text(std::string_view text) {
       case U'\n': out += "\\n"; break;
       case U'\0': out += "\\0"; break;
       default:
-        if (is_invisible(c)) {
+        if (!search::is_printable(c)) {
           char escaped[16];
           std::snprintf(escaped, sizeof escaped, "\\u{%x}", static_cast<unsigned>(c));
           out += escaped;

@@ -91,6 +91,7 @@ bool is_uppercase(char32_t c) {
 bool is_white_space(char32_t c) { return in_ranges(tables::white_space, c); }
 bool is_cased(char32_t c) { return in_ranges(tables::cased, c); }
 bool is_case_ignorable(char32_t c) { return in_ranges(tables::case_ignorable, c); }
+bool is_printable(char32_t c) { return !in_ranges(tables::unprintable, c); }
 
 CaseMapping to_lower_full(char32_t c) {
   return full_map(tables::lower_special, tables::lower_runs, c);

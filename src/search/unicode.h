@@ -33,6 +33,10 @@ bool is_uppercase(char32_t c);      // property Uppercase
 bool is_white_space(char32_t c);    // property White_Space
 bool is_cased(char32_t c);          // property Cased
 bool is_case_ignorable(char32_t c);  // property Case_Ignorable
+// False for what shows nothing reliable when printed: controls, format characters,
+// separators but the blank, private use, surrogates, unassigned code points and
+// noncharacters.
+bool is_printable(char32_t c);
 
 // The full lower-case and upper-case mappings of one character, without conditions
 // ('İ' -> "i̇", 'ß' -> "SS"); a character without a mapping maps to itself.

@@ -41,6 +41,9 @@ extern const std::span<const CodeRange> uppercase;
 extern const std::span<const CodeRange> white_space;
 extern const std::span<const CodeRange> cased;
 extern const std::span<const CodeRange> case_ignorable;
+// General category Cc, Cf, Zl, Zp, Co, Cs or Cn (unassigned and noncharacters), and Zs
+// but the blank.
+extern const std::span<const CodeRange> unprintable;
 
 // Simple mappings, sorted by first code point; code points in no run map to themselves.
 extern const std::span<const CaseRun> lower_runs;

@@ -27,6 +27,10 @@ TEST(ProbeFormat, QuotesTextsWithEscapes) {
       {"format characters", "a\xe2\x80\x8b" "b\xef\xbb\xbf", R"("a\u{200b}b\u{feff}")"},
       {"line separator", "\xe2\x80\xa8", R"("\u{2028}")"},
       {"private use", "\xee\x80\x80", R"("\u{e000}")"},
+      {"unassigned", "\xcd\xb8", R"("\u{378}")"},
+      {"noncharacters", "\xef\xbf\xbf\xef\xb7\x90", R"("\u{ffff}\u{fdd0}")"},
+      {"unassigned tag plane", "\xf3\xa0\x80\x80", R"("\u{e0000}")"},
+      {"last code point", "\xf4\x8f\xbf\xbf", R"("\u{10ffff}")"},
       {"accents and symbols kept", "Gerenciador de Tarefas \xc3\xa9\xe2\x82\xac", "\"Gerenciador de Tarefas \xc3\xa9\xe2\x82\xac\""},
       {"ill-formed byte", "a\xff", "\"a\xef\xbf\xbd\""},
   };
