@@ -37,7 +37,8 @@ TOVIMA_TRACE=1 "$wine_run" "$exe" 2>"$log" &
 first=$!
 
 index_file() { find "$users" -path '*AppData/Local/Tovima/index.bin' 2>/dev/null | head -1; }
-wait_for 120 test -n "$(index_file)" || fail "the first full scan wrote no index.bin"
+index_written() { [ -n "$(index_file)" ]; }  # looked for again at every try
+wait_for 120 index_written || fail "the first full scan wrote no index.bin"
 index=$(index_file)
 kill -0 "$first" 2>/dev/null || fail "the launcher did not keep running"
 echo "ok: start-up ran the loop and the first full scan wrote $index"
