@@ -49,23 +49,34 @@ function(tovima_provide_gtest)
   endif()
 endfunction()
 
+# Where scripts/setup builds Debian source packages for Windows: $TOVIMA_CACHE, else
+# /var/cache/tovima (outside the repository, shared by every checkout).
+if(DEFINED ENV{TOVIMA_CACHE})
+  set(TOVIMA_CACHE_DIR "$ENV{TOVIMA_CACHE}")
+else()
+  set(TOVIMA_CACHE_DIR "/var/cache/tovima")
+endif()
+
+# Points the interface library `target` at a static library that scripts/setup built for
+# Windows into <cache>/<folder>: its include folder and the static archive. The folder
+# is kept in the cache variable `prefix_variable`, so a build may point elsewhere.
+function(tovima_use_windows_build target prefix_variable folder description archive)
+  set(${prefix_variable} "${TOVIMA_CACHE_DIR}/${folder}" CACHE PATH "${description}")
+  set(prefix "${${prefix_variable}}")
+  if(NOT EXISTS "${prefix}/lib/${archive}")
+    message(FATAL_ERROR "${description} is missing in ${prefix}: run scripts/setup")
+  endif()
+  target_include_directories(${target} SYSTEM INTERFACE "${prefix}/include")
+  target_link_libraries(${target} INTERFACE "${prefix}/lib/${archive}")
+endfunction()
+
 # libsodium (minisign verification of updates: Ed25519 and BLAKE2b): the system's natively,
 # for Windows the static build that scripts/setup makes from Debian's source package into a
 # cache outside the repository.
 add_library(tovima_sodium INTERFACE)
 if(WIN32)
-  if(DEFINED ENV{TOVIMA_CACHE})
-    set(tovima_cache_default "$ENV{TOVIMA_CACHE}")
-  else()
-    set(tovima_cache_default "/var/cache/tovima")
-  endif()
-  set(TOVIMA_SODIUM_PREFIX "${tovima_cache_default}/libsodium-mingw64" CACHE PATH
-      "libsodium built for Windows by scripts/build-libsodium-windows")
-  if(NOT EXISTS "${TOVIMA_SODIUM_PREFIX}/lib/libsodium.a")
-    message(FATAL_ERROR "libsodium for Windows is missing in ${TOVIMA_SODIUM_PREFIX}: run scripts/setup")
-  endif()
-  target_include_directories(tovima_sodium SYSTEM INTERFACE "${TOVIMA_SODIUM_PREFIX}/include")
-  target_link_libraries(tovima_sodium INTERFACE "${TOVIMA_SODIUM_PREFIX}/lib/libsodium.a")
+  tovima_use_windows_build(tovima_sodium TOVIMA_SODIUM_PREFIX libsodium-mingw64
+                           "libsodium built for Windows by scripts/build-libsodium-windows" libsodium.a)
   target_compile_definitions(tovima_sodium INTERFACE SODIUM_STATIC)
 else()
   find_library(TOVIMA_SODIUM_LIBRARY NAMES sodium REQUIRED)

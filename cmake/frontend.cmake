@@ -53,18 +53,9 @@ target_sources(tovima_core PRIVATE "${TOVIMA_EMBEDDED_ASSETS}")
 
 add_library(tovima_brotli INTERFACE)
 if(WIN32)
-  if(DEFINED ENV{TOVIMA_CACHE})
-    set(tovima_brotli_cache "$ENV{TOVIMA_CACHE}")
-  else()
-    set(tovima_brotli_cache "/var/cache/tovima")
-  endif()
-  set(TOVIMA_BROTLI_PREFIX "${tovima_brotli_cache}/brotli-mingw64" CACHE PATH
-      "the Brotli decoder built for Windows by scripts/build-brotli-windows")
-  if(NOT EXISTS "${TOVIMA_BROTLI_PREFIX}/lib/libbrotlidec.a")
-    message(FATAL_ERROR "the Brotli decoder for Windows is missing in ${TOVIMA_BROTLI_PREFIX}: run scripts/setup")
-  endif()
-  target_include_directories(tovima_brotli SYSTEM INTERFACE "${TOVIMA_BROTLI_PREFIX}/include")
-  target_link_libraries(tovima_brotli INTERFACE "${TOVIMA_BROTLI_PREFIX}/lib/libbrotlidec.a")
+  tovima_use_windows_build(tovima_brotli TOVIMA_BROTLI_PREFIX brotli-mingw64
+                           "the Brotli decoder built for Windows by scripts/build-brotli-windows"
+                           libbrotlidec.a)
 else()
   find_library(TOVIMA_BROTLIDEC_LIBRARY NAMES brotlidec REQUIRED)
   find_path(TOVIMA_BROTLI_INCLUDE brotli/decode.h REQUIRED)

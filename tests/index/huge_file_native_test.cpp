@@ -4,38 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
 
 #include "index/index_file.h"
 #include "index/shortcut_entry.h"
 #include "index/usage_file.h"
-#include "support/memory_limit.h"
-#include "support/temp_dir.h"
+#include "support/huge_file.h"
 
 namespace tovima::index {
 namespace {
 
 using test_support::run_with_memory_limit;
 
-constexpr std::uintmax_t huge_size = std::uintmax_t{8} << 30;  // 8 GiB, all a hole
-constexpr std::size_t headroom = std::size_t{256} << 20;
-
-class HugeCatalogueFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (test_support::sanitizer_allocator()) GTEST_SKIP() << "the sanitizer's allocator has its own address space";
-  }
-  std::filesystem::path huge(const char* name, std::string_view start) {
-    const std::filesystem::path file = dir_.write_file(name, start);
-    std::filesystem::resize_file(file, huge_size);
-    return file;
-  }
-  static void expect_clean_exit(const test_support::ChildOutcome& outcome) {
-    EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
-    EXPECT_EQ(outcome.exit_code, 0);
-  }
-  test_support::TempDir dir_;
-};
+class HugeCatalogueFile : public test_support::HugeFileTest {};
 
 TEST_F(HugeCatalogueFile, IndexGivesFiveEmptyLists) {
   // A valid version byte first, so only the size stands in the way.
