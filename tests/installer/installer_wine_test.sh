@@ -23,8 +23,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "installer test: $*" >&2; exit 1; }
 
-[ -f "$template/.tovima-ready" ] || "$root/scripts/wine-prefix" "$template" >/dev/null
-cp -a "$template" "$WINEPREFIX"
+"$root/scripts/wine-prefix-copy" "$template" "$WINEPREFIX"
 
 makensis -V1 -DVERSION=1.0.1 "-DEXE=$program" "-DOUTFILE=$work/tovima-1.0.1-setup.exe" \
   "$root/installer/tovima.nsi" >/dev/null || fail "makensis failed"

@@ -27,8 +27,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "update test: $*" >&2; exit 1; }
 
-[ -f "$template/.tovima-ready" ] || "$root/scripts/wine-prefix" "$template" >/dev/null
-cp -a "$template" "$WINEPREFIX"
+"$root/scripts/wine-prefix-copy" "$template" "$WINEPREFIX"
 
 make_certificate() {
   openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=localhost" \
