@@ -146,6 +146,45 @@ test('Ctrl+Comma opens the settings page with the stored settings and the real c
   await closed;
 });
 
+test('the settings page stores a change, snaps a refused one back and switches the language on the spot', async () => {
+  await main.focus('#query');
+  await main.keyboard.press('Control+Comma');
+  const settings = await host.page('settings');
+  await settings.waitForFunction(() => document.getElementById('set-hotkey').value === 'Alt+Space');
+  // Runs `act` and waits for the status line that answers it.
+  const answered = async (act) => {
+    await settings.$eval('#set-status', (line) => (line.textContent = ''));
+    await act();
+    await settings.waitForFunction(() => document.getElementById('set-status').textContent !== '');
+    return settings.$eval('#set-status', (line) => line.textContent);
+  };
+
+  await settings.click('#tab-aparencia');
+  await settings.fill('#set-max-results', '12');
+  assert.equal(await answered(() => settings.press('#set-max-results', 'Enter')), 'Saved.');
+  assert.equal(await settings.$eval('#set-max-results', (field) => field.value), '12');
+
+  // The last source switched off is refused by the native side, and its switch comes back on.
+  await settings.click('#tab-fontes');
+  const toggles = await settings.$$eval('[data-source]', (list) => list.map((toggle) => toggle.id));
+  for (const id of toggles.slice(0, -1)) {
+    assert.equal(await answered(() => settings.click(`label:has(#${id})`)), 'Saved.');
+  }
+  const refusal = await answered(() => settings.click(`label:has(#${toggles.at(-1)})`));
+  assert.notEqual(refusal, 'Saved.');
+  assert.equal(await settings.$eval(`#${toggles.at(-1)}`, (toggle) => toggle.checked), true);
+
+  for (const [value, tab, saved] of [
+    ['pt-br', 'Geral', 'Salvo.'],
+    ['en', 'General', 'Saved.'],
+  ]) {
+    await settings.click('#tab-geral');
+    await settings.click('#set-language .picker-trigger');
+    assert.equal(await answered(() => settings.click(`#set-language [data-value="${value}"]`)), saved);
+    assert.equal(await settings.$eval('#tab-geral', (element) => element.textContent), tab);
+  }
+});
+
 test('the real pages load from the embedded table under their policy without a refusal or an error', () => {
   assert.deepEqual(problems, []);
   assert.deepEqual(host.failures, []);
