@@ -65,7 +65,7 @@ std::variant<RuntimeClient, RuntimeMissing> find_runtime_client(const RuntimeSea
       if (search.file_exists(dll)) return RuntimeClient{std::move(dll), RuntimeKind::Installed};
     }
   }
-  return RuntimeMissing{"the WebView2 runtime is not installed"};
+  return RuntimeMissing{"no installed runtime was found"};
 }
 
 }  // namespace tovima::desktop

@@ -3,8 +3,9 @@
 # through WEBVIEW2_BROWSER_EXECUTABLE_FOLDER, as a fixed-version runtime would be): the
 # launcher window gets its page, which the stand-in loads as a browser would, and every
 # file it loads must be the built page's file, answered from the embedded asset table; the
-# document carries the page policy admitting the bridge script. Then, with no runtime at
-# all, the program says so once on standard error and keeps running.
+# document carries the page policy admitting the bridge script; a second start shows the
+# launcher and its web view. Then, with no runtime at all, the program says so once on
+# standard error and keeps running.
 #   pages_wine_test.sh TOVIMA.exe STANDIN_FOLDER BUILT_PAGES_FOLDER BRIDGE_SCRIPT
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -85,6 +86,16 @@ grep -qF "script-src" <<<"$policy" || fail "the document has no script policy: $
 grep -qF "$bridge_hash" <<<"$policy" || fail "the policy does not admit the bridge script ($bridge_hash): $policy"
 grep -q 'tovima: the pages cannot be shown' "$work/first.err" && fail "the runtime was reported missing"
 
+# The launcher starts hidden; a second start shows it, and the page's web view with it.
+grep -q '^Controller::put_IsVisible 1$' "$log" && fail "the web view was visible before the launcher was shown"
+WEBVIEW2_BROWSER_EXECUTABLE_FOLDER=$(windows_path "$standin") \
+  timeout 60 "$root/scripts/wine-run" "$program" </dev/null >/dev/null 2>&1 || fail "the second start failed"
+for _ in $(seq 1 60); do
+  grep -q '^Controller::put_IsVisible 1$' "$log" && break
+  sleep 0.5
+done
+grep -q '^Controller::put_IsVisible 1$' "$log" || { tail -5 "$log" >&2; fail "the web view was not shown with the launcher"; }
+
 # Ended alone, so that Wine's server and the virtual display stay for the second start.
 timeout 60 "$root/scripts/wine-run" taskkill /f /im tovima.exe </dev/null >/dev/null 2>&1 || fail "could not end tovima.exe"
 wait "$running" 2>/dev/null || true
@@ -103,4 +114,4 @@ sleep 2
 kill -0 "$running" 2>/dev/null || { cat "$work/second.err" >&2; fail "tovima.exe did not keep running without a runtime"; }
 count=$(grep -c '^tovima: the pages cannot be shown, the WebView2 runtime is unavailable: ' "$work/second.err" || true)
 [ "$count" = 1 ] || { cat "$work/second.err" >&2; fail "expected one line about the missing runtime, found $count"; }
-echo "pages test: the launcher page loaded from the asset table with the stand-in runtime ($(echo $linked | wc -w) linked files); without a runtime one line and the program runs on"
+echo "pages test: the launcher page loaded from the asset table with the stand-in runtime ($(echo $linked | wc -w) linked files) and shown with the launcher; without a runtime one line and the program runs on"

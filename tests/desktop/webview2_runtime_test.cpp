@@ -91,7 +91,7 @@ TEST(FindRuntimeClient, ChannelsInOrderMachineBeforeUser) {
       {"too old a version is passed over", {{{RegistryHive::Machine, stable}, edge + "86.0.615.99"}, {{RegistryHive::User, beta}, b}}, b + dll_tail},
       {"a folder that is no version is passed over", {{{RegistryHive::Machine, stable}, edge + "latest"}, {{RegistryHive::User, canary}, c}}, c + dll_tail},
       {"a library that is not there is passed over", {{{RegistryHive::Machine, stable}, "C:\\gone\\131.0.1.1"}, {{RegistryHive::User, canary}, c}}, c + dll_tail},
-      {"no key at all", {}, "missing: the WebView2 runtime is not installed"},
+      {"no key at all", {}, "missing: no installed runtime was found"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

@@ -287,7 +287,7 @@ TEST_F(WebViewHostTest, WithoutARuntimeTheProgramRunsOnAndSaysSoOnce) {
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "tovima: the pages cannot be shown, the WebView2 runtime is unavailable: "
-            "the WebView2 runtime is not installed\n");
+            "no installed runtime was found\n");
 }
 
 TEST_F(WebViewHostTest, ARuntimeThatFailsLeavesTheProgramRunningWithOneLine) {
