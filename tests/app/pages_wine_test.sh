@@ -30,14 +30,7 @@ trap cleanup EXIT
 fail() { echo "pages test: $*" >&2; exit 1; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-[ -f "$template/.tovima-ready" ] || "$root/scripts/wine-prefix" "$template" >/dev/null
-if ! cp -a "$template" "$WINEPREFIX" 2>"$work/copy.err"; then
-  # Tests running in the template meanwhile remove their temporary files under the copy.
-  if grep -v 'No such file or directory' "$work/copy.err" | grep -q .; then
-    cat "$work/copy.err" >&2
-    fail "could not copy the Wine prefix"
-  fi
-fi
+"$root/scripts/wine-prefix-copy" "$template" "$WINEPREFIX" || fail "could not copy the Wine prefix"
 
 # --- with the stand-in runtime -------------------------------------------------------------
 log="$work/standin.log"
