@@ -1,9 +1,10 @@
 // The launcher itself behind its real pages: tovima_page_host.exe --launcher runs the program's
 // own start-up (state, catalogue, indexer, dispatcher) under Wine in a prefix of its own (a copy
-// of the build's, so nothing it writes reaches other tests), and its pages run in Chromium.
+// of the build's without its data folder, so nothing it writes reaches other tests), and its
+// pages run in Chromium.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -17,11 +18,11 @@ let main;
 const problems = [];
 
 before(async () => {
-  if (!existsSync(join(template, '.tovima-ready'))) {
-    execFileSync(join(repositoryRoot, 'scripts', 'wine-prefix'), [template], { stdio: 'ignore' });
-  }
   work = mkdtempSync(join(tmpdir(), 'tovima-launcher-pages-'));
-  cpSync(template, join(work, 'prefix'), { recursive: true, verbatimSymlinks: true });
+  // Without the build prefix's data folder: the launcher starts with no settings or lists.
+  execFileSync(join(repositoryRoot, 'scripts', 'wine-prefix-copy'), [template, join(work, 'prefix')], {
+    stdio: 'ignore',
+  });
   env = { ...process.env, WINEPREFIX: join(work, 'prefix') };
   host = await startPageHost({ args: ['--launcher'], env });
   host.context.on('page', (page) => {
