@@ -3,7 +3,8 @@
 # through WEBVIEW2_BROWSER_EXECUTABLE_FOLDER, as a fixed-version runtime would be): the
 # launcher window gets its page, which the stand-in loads as a browser would, and every
 # file it loads must be the built page's file, answered from the embedded asset table; the
-# document carries the page policy admitting the bridge script; a second start shows the
+# document carries the page policy admitting the bridge script; the page's commands reach
+# the program's dispatcher and get their replies; a second start shows the
 # launcher and its web view. Then, with no runtime at all, the program says so once on
 # standard error and keeps running.
 #   pages_wine_test.sh TOVIMA.exe STANDIN_FOLDER BUILT_PAGES_FOLDER BRIDGE_SCRIPT
@@ -34,7 +35,11 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # --- with the stand-in runtime -------------------------------------------------------------
 log="$work/standin.log"
+# What the page sends once loaded: a command of the program and one it does not have.
+printf '%s\n' '{"kind":"invoke","id":1,"command":"ui_config"}' '{"kind":"invoke","id":2,"command":"no_such_command"}' \
+  >"$work/messages"
 WEBVIEW2_BROWSER_EXECUTABLE_FOLDER=$(windows_path "$standin") TOVIMA_STANDIN_LOG=$(windows_path "$log") \
+  TOVIMA_STANDIN_MESSAGES=$(windows_path "$work/messages") \
   timeout 150 "$root/scripts/wine-run" "$program" </dev/null >/dev/null 2>"$work/first.err" &
 running=$!
 for _ in $(seq 1 240); do
@@ -78,6 +83,17 @@ policy=$(grep '^policy ' "$log" | head -1)
 grep -qF "script-src" <<<"$policy" || fail "the document has no script policy: $policy"
 grep -qF "$bridge_hash" <<<"$policy" || fail "the policy does not admit the bridge script ($bridge_hash): $policy"
 grep -q 'tovima: the pages cannot be shown' "$work/first.err" && fail "the runtime was reported missing"
+
+# The page's commands reach the program's dispatcher and their replies come back.
+for _ in $(seq 1 20); do
+  grep -q '"id":2' "$log" && grep -q '^ICoreWebView2::PostWebMessageAsJson .*"id":1' "$log" && break
+  sleep 0.5
+done
+reply=$(grep '^ICoreWebView2::PostWebMessageAsJson .*"id":1[,}]' "$log" | head -1)
+grep -q '"ok":true' <<<"$reply" && grep -q '"lang":' <<<"$reply" || fail "ui_config was not answered: $reply"
+reply=$(grep '^ICoreWebView2::PostWebMessageAsJson .*"id":2[,}]' "$log" | head -1)
+grep -qF '"ok":false' <<<"$reply" && grep -qF 'no_such_command' <<<"$reply" ||
+  fail "an unknown command was not refused by name: $reply"
 
 # The launcher starts hidden; a second start shows it, and the page's web view with it.
 grep -q '^Controller::put_IsVisible 1$' "$log" && fail "the web view was visible before the launcher was shown"

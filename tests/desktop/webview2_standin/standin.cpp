@@ -14,7 +14,8 @@
 // TOVIMA_STANDIN_LOG names a file, every call is also appended to it, and a Navigate is
 // acted out as a browser would load the page: the navigation starts, then the document and
 // every "/..." address its src and href attributes name are requested through the host's
-// resource handler, each logged as "loaded URI STATUS CONTENT-TYPE BYTES".
+// resource handler, each logged as "loaded URI STATUS CONTENT-TYPE BYTES"; then the lines
+// of the file that TOVIMA_STANDIN_MESSAGES names are sent as the page's web messages.
 #include <windows.h>
 
 #include <objidl.h>
@@ -522,8 +523,7 @@ void invoke_all(const std::vector<Handler>& handlers, WebView* sender, Object* a
   }
 }
 
-int fire_web_message(const wchar_t* source, const wchar_t* json) {
-  if (web_views().empty()) return 0;
+void fire_web_message(WebView* web_view, const wchar_t* source, const wchar_t* json) {
   static Table<6> table = [] {
     Table<6> t;
     t.set(3, &arguments_uri);
@@ -533,8 +533,7 @@ int fire_web_message(const wchar_t* source, const wchar_t* json) {
   Arguments* arguments = make_arguments(table, "WebMessageReceivedEventArgs", "{0F99A40C-E962-4207-9E92-E3D542EFF849}");
   arguments->uri = source;
   arguments->json = json;
-  invoke_all(web_views().back()->web_message, web_views().back(), arguments);
-  return 1;
+  invoke_all(web_view->web_message, web_view, arguments);
 }
 
 int fire_navigation(WebView* web_view, const wchar_t* uri) {
@@ -659,6 +658,26 @@ ResourceAnswer load_resource(WebView* web_view, const std::wstring& uri) {
   return answer;
 }
 
+// The page's messages of TOVIMA_STANDIN_MESSAGES (a file, one JSON message a line), sent
+// from the loaded document as its script would.
+void post_page_messages(WebView* web_view, const std::wstring& document) {
+  wchar_t path[MAX_PATH];
+  const DWORD size = GetEnvironmentVariableW(L"TOVIMA_STANDIN_MESSAGES", path, MAX_PATH);
+  if (size == 0 || size >= MAX_PATH) return;
+  FILE* file = _wfopen(path, L"rb");
+  if (file == nullptr) return;
+  char line[4096];
+  while (std::fgets(line, sizeof line, file)) {
+    std::string message(line);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+    if (message.empty()) continue;
+    const std::wstring json(message.begin(), message.end());  // the messages are ASCII
+    record("posted " + message);
+    fire_web_message(web_view, document.c_str(), json.c_str());
+  }
+  std::fclose(file);
+}
+
 void load_page(WebView* web_view, const std::wstring& uri) {
   if (fire_navigation(web_view, uri.c_str())) return;  // the host cancelled it
   const ResourceAnswer document = load_resource(web_view, uri);
@@ -668,6 +687,7 @@ void load_page(WebView* web_view, const std::wstring& uri) {
   for (const std::string& path : linked_paths(document.body)) {
     load_resource(web_view, origin + std::wstring(path.begin(), path.end()));
   }
+  post_page_messages(web_view, uri);
 }
 
 }  // namespace
@@ -715,7 +735,9 @@ __declspec(dllexport) const wchar_t* standin_script() {
 }
 
 __declspec(dllexport) int standin_fire_web_message(const wchar_t* source, const wchar_t* json) {
-  return fire_web_message(source, json);
+  if (web_views().empty()) return 0;
+  fire_web_message(web_views().back(), source, json);
+  return 1;
 }
 
 // Returns the status the host answered (0: no response). `body` receives up to `capacity`
