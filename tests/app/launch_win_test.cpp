@@ -13,6 +13,7 @@
 #include "search/prepared.h"
 #include "support/fake_app.h"
 #include "support/recorded_reply.h"
+#include "support/started_program_win.h"
 #include "support/temp_dir.h"
 #include "update/system_update_platform.h"
 
@@ -22,21 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string system_folder() {
-  wchar_t buffer[MAX_PATH] = {};
-  const UINT length = ::GetSystemDirectoryW(buffer, MAX_PATH);
-  return fs::path(std::wstring(buffer, length)).string();
-}
-
-// The started program runs on its own; give it a few seconds to leave its mark.
-bool appears_within_seconds(const fs::path& file, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (fs::exists(file)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return fs::exists(file);
-}
+using test_support::appears_within_seconds;
+using test_support::system_folder;
 
 std::uint32_t launches_of(const model::Usage& usage, const std::string& id) {
   const auto found = usage.items.find(id);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/shell_jobs.h"
+#include "support/started_program_win.h"
 #include "support/temp_dir.h"
 
 namespace tovima::app {
@@ -15,21 +16,8 @@ namespace {
 using base::Language;
 namespace fs = std::filesystem;
 
-std::string system_folder() {
-  wchar_t buffer[MAX_PATH] = {};
-  const UINT length = ::GetSystemDirectoryW(buffer, MAX_PATH);
-  return fs::path(std::wstring(buffer, length)).string();
-}
-
-// Started programs run on their own; give them a few seconds to leave their mark.
-bool appears_within_seconds(const fs::path& file, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (fs::exists(file)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return fs::exists(file);
-}
+using test_support::appears_within_seconds;
+using test_support::system_folder;
 
 TEST(ShellJobsWinTest, StartsAProgramWithItsArgumentsInItsFolder) {
   test_support::TempDir dir;
