@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The launcher under Wine, in a prefix of its own on the shared virtual display: start-up
-# reaches the running loop and its first full scan writes "index.bin"; a new shortcut file
-# in the Start Menu makes the watcher ask for a Start Menu scan that saves it; a second
+# reaches the running loop and its first full scan writes "index.bin" (and no
+# "settings.json"); a new shortcut file in the Start Menu makes the watcher ask for a
+# Start Menu scan that saves it; a second
 # start exits 0 and makes the running launcher toggle (its show is traced).
 # Usage: launcher_wine_test.sh <tovima.exe> <prefix folder>
 set -uo pipefail
@@ -42,6 +43,8 @@ wait_for 120 index_written || fail "the first full scan wrote no index.bin"
 index=$(index_file)
 kill -0 "$first" 2>/dev/null || fail "the launcher did not keep running"
 echo "ok: start-up ran the loop and the first full scan wrote $index"
+[ ! -e "$(dirname "$index")/settings.json" ] || fail "a first start wrote settings.json"
+echo "ok: a first start leaves the settings unsaved"
 
 sleep 1.5  # the debounce and the scan of the first start are long over
 before=$(stat -c %Y.%s "$index")
