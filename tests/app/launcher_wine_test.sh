@@ -3,7 +3,8 @@
 # reaches the running loop and its first full scan writes "index.bin" (and no
 # "settings.json"); a new shortcut file in the Start Menu makes the watcher ask for a
 # Start Menu scan that saves it; a second
-# start exits 0 and makes the running launcher toggle (its show is traced).
+# start exits 0 and makes the running launcher toggle (its show is traced); a click into
+# another program's window hides the launcher, and Alt+Space pressed there shows it again.
 # Usage: launcher_wine_test.sh <tovima.exe> <prefix folder>
 set -uo pipefail
 exe=$1
@@ -12,8 +13,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_run="$here/../../scripts/wine-run"
 log=$(mktemp)
 first=""
+other=""
 finish() {
   [ -n "$first" ] && kill "$first" 2>/dev/null
+  [ -n "$other" ] && kill "$other" 2>/dev/null
   rm -f "$log"
 }
 trap finish EXIT
@@ -60,3 +63,26 @@ wait_for 30 grep -q "show em" "$log" || fail "the running launcher did not toggl
 kill -0 "$first" 2>/dev/null || fail "the first launcher ended with the second start"
 echo "ok: the second start exited 0 and the running launcher toggled"
 rm -f "$programs/Tovima Watch Check.url"
+
+# Another program's window on the same display (Wine hears keys only through its own
+# windows), to take the focus from the launcher and to press Alt+Space in.
+"$wine_run" notepad >/dev/null 2>&1 &
+other=$!
+read -r DISPLAY _ <"$WINEPREFIX.display" || fail "no virtual display"
+export DISPLAY
+launcher_visible() { [ -n "$(xdotool search --onlyvisible --name '^Tovima$' 2>/dev/null)" ]; }
+launcher_hidden() { ! launcher_visible; }
+notepad=$(xdotool search --sync --onlyvisible --name 'Notepad' 2>/dev/null | head -1)
+[ -n "$notepad" ] || fail "the other program's window did not appear"
+launcher_visible || fail "the launcher was not shown by the second start"
+sleep 0.5  # past the guard that follows a show
+xdotool mousemove --window "$notepad" 200 200 click 1
+wait_for 10 launcher_hidden || fail "the launcher stayed visible when another window took the focus"
+echo "ok: the launcher hid when another window took the focus"
+
+shows=$(grep -c "show em" "$log")
+xdotool mousemove --window "$notepad" 200 200 click 1 key alt+space
+more_shows() { [ "$(grep -c "show em" "$log")" -gt "$shows" ]; }
+wait_for 10 more_shows || fail "Alt+Space in another window did not show the launcher"
+wait_for 10 launcher_visible || fail "the launcher's window is not visible after Alt+Space"
+echo "ok: Alt+Space pressed in another window showed the launcher"
