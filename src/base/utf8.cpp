@@ -1,16 +1,13 @@
 #include "base/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tovima::base {
 
-char32_t next_char(std::string_view bytes, std::size_t& pos) {
+char32_t next_multibyte_char(std::string_view bytes, std::size_t& pos) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
   const std::uint8_t lead = byte(pos);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
   std::size_t length = 0;
   char32_t value = 0;
   // The bounds of the second byte exclude overlong forms, surrogates and values past U+10FFFF.
@@ -49,6 +46,14 @@ char32_t next_char(std::string_view bytes, std::size_t& pos) {
 bool is_valid_utf8(std::string_view bytes) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
+    // ASCII runs are skipped eight bytes at a time.
+    std::uint64_t word;
+    while (bytes.size() - pos >= sizeof word) {
+      std::memcpy(&word, bytes.data() + pos, sizeof word);
+      if ((word & 0x8080808080808080u) != 0) break;
+      pos += sizeof word;
+    }
+    if (pos == bytes.size()) break;
     const std::size_t start = pos;
     if (next_char(bytes, pos) == replacement_char) {
       // U+FFFD itself is valid when it is really there (EF BF BD).

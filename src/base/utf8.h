@@ -22,8 +22,19 @@ void append_utf8(std::string& out, char32_t c);
 
 std::string chars_to_utf8(std::u32string_view chars);
 
+// The multi-byte case of next_char: bytes[pos] is 0x80 or above.
+char32_t next_multibyte_char(std::string_view bytes, std::size_t& pos);
+
 // Decodes the scalar value that starts at bytes[pos] and advances pos past it; an
 // ill-formed sequence gives U+FFFD and advances by the longest ill-formed prefix (at least 1).
-char32_t next_char(std::string_view bytes, std::size_t& pos);
+// ASCII, the bulk of every text, is answered here without a call.
+inline char32_t next_char(std::string_view bytes, std::size_t& pos) {
+  const auto lead = static_cast<unsigned char>(bytes[pos]);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  return next_multibyte_char(bytes, pos);
+}
 
 }  // namespace tovima::base

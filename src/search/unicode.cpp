@@ -44,6 +44,8 @@ CaseMapping full_map(std::span<const tables::SpecialCase> special,
   return out;
 }
 
+constexpr char32_t ascii_lower(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; }
+
 constexpr char32_t capital_sigma = 0x03A3;
 constexpr char32_t final_small_sigma = 0x03C2;
 
@@ -102,16 +104,29 @@ CaseMapping to_upper_full(char32_t c) {
 }
 
 char32_t to_lower_first(char32_t c) {
-  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+  if (c < 0x80) return ascii_lower(c);
   if (const auto* s = find_special(tables::lower_special, c)) return s->chars[0];
   return simple_map(tables::lower_runs, c);
 }
 
 std::string lowercase_text(std::string_view text) {
+  // Paths, targets and most names are plain ASCII, where lower-casing is byte by byte
+  // (no ASCII character has a longer mapping, and the final-sigma rule needs a sigma).
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+  if (ascii) {
+    std::string out(text);
+    for (char& byte : out) byte = static_cast<char>(ascii_lower(byte));
+    return out;
+  }
   const std::u32string chars = base::utf8_to_chars(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (chars[i] < 0x80) {
+      out.push_back(static_cast<char>(ascii_lower(chars[i])));
+      continue;
+    }
     if (chars[i] == capital_sigma && is_final_sigma(chars, i)) {
       base::append_utf8(out, final_small_sigma);
       continue;

@@ -26,6 +26,14 @@ TEST(Utf8, ValidatesWellFormedSequencesOnly) {
       {"truncated", "\xE2\x80", false},
       {"bad second byte", "\xC3\x28", false},
       {"nul is a character", std::string("a\0b", 3), true},
+      // Longer texts: ASCII is checked a word at a time, the rest a character at a time.
+      {"long ascii", "0123456789abcdefghij", true},
+      {"bad byte ending the first word", "0123456\x80", false},
+      {"bad byte after a whole word", "01234567\x80", false},
+      {"bad byte inside the second word", "0123456789\xFF" "abcdef", false},
+      {"sequence across a word boundary", "012345\xE2\x80\xA6" "0123456789", true},
+      {"ascii word after a sequence, then a bad byte", "\xC3\xA7" "01234567" "89\xC0\xAF", false},
+      {"truncated sequence ending a long text", "0123456789abcdef\xE2\x80", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

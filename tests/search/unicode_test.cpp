@@ -113,11 +113,27 @@ TEST(UnicodeCaseMapping, WholeTexts) {
       {"sigma before punctuation", "ΑΣ.", "ας.", "ΑΣ."},
       {"invalid bytes become U+FFFD", "A\xFF" "B", "a\xEF\xBF\xBD" "b", "A\xEF\xBF\xBD" "B"},
       {"truncated sequence", "\xC3", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+      {"ascii path", "C:\\Program Files\\App 2\\RUN.EXE|/S", "c:\\program files\\app 2\\run.exe|/s",
+       "C:\\PROGRAM FILES\\APP 2\\RUN.EXE|/S"},
+      {"path with accents", "C:\\AÇÃO\\Setup.EXE", "c:\\ação\\setup.exe", "C:\\AÇÃO\\SETUP.EXE"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(lowercase_text(row.input), row.lower);
     EXPECT_EQ(uppercase_text(row.input), row.upper);
+  }
+}
+
+// Whole ASCII texts and ASCII characters inside other texts are lower-cased without the
+// tables; both must agree with the full mapping of each character.
+TEST(UnicodeCaseMapping, AsciiCharactersFollowTheFullMapping) {
+  for (char32_t c = 0; c < 0x80; ++c) {
+    SCOPED_TRACE(static_cast<int>(c));
+    const std::string alone(1, static_cast<char>(c));
+    const std::string lower(1, static_cast<char>(to_lower_full(c).front()));
+    ASSERT_EQ(to_lower_full(c).size, 1);
+    EXPECT_EQ(lowercase_text(alone), lower);
+    EXPECT_EQ(lowercase_text("É" + alone + "Ω"), "é" + lower + "ω");
   }
 }
 
