@@ -1,4 +1,5 @@
-// Merge design: three hash maps from key texts to output positions live for one merge.
+// Merge design: three hash maps from key texts to output positions live for one merge
+// (KeyPositions; the keys of each entry are built in two reused buffers).
 //   launch keys  lower-cased shell target, or lower-cased path + "|" + lower-cased args;
 //   file paths   lower-cased path of File entries (first appended entry wins);
 //   name keys    the folded name (first appended entry wins).
@@ -16,6 +17,7 @@
 #include <variant>
 
 #include "base/utf8.h"
+#include "index/key_positions.h"
 #include "search/fold.h"
 #include "search/unicode.h"
 
@@ -35,10 +37,6 @@ bool is_enabled(const base::SourceToggles& toggles, model::SourceKind kind) {
     case model::SourceKind::SettingsPages: return toggles.settings_pages;
   }
   return false;
-}
-
-std::string name_key(std::string_view name) {
-  return search::chars_to_string(search::normalize_text(name));
 }
 
 bool contains(const std::vector<std::string>& texts, std::string_view text) {
@@ -76,49 +74,55 @@ void merge_into(model::Entry& e, const model::Entry& x) {
 std::vector<model::Entry> merge_sources(const model::Sources& sources, const base::SourceToggles& toggles) {
   std::vector<model::Entry> out;
   out.reserve(reserved_entries);
-  KeyPositions launch_keys;
-  KeyPositions file_paths;
-  KeyPositions name_keys;
-  launch_keys.reserve(reserved_keys);
-  file_paths.reserve(reserved_keys);
-  name_keys.reserve(reserved_keys);
+  KeyPositions launch_keys(reserved_keys);
+  KeyPositions file_paths(reserved_keys);
+  KeyPositions name_keys(reserved_keys);
+  // The keys of the entry at hand, rebuilt in place for every entry: the lower-cased path,
+  // "|" and the lower-cased arguments of a File (its path key is the part before "|"), or
+  // the lower-cased target of a Shell; and the folded name.
+  std::string launch_key;
+  std::string name_key;
 
   for (std::size_t list = 0; list < sources.size(); ++list) {
     if (!is_enabled(toggles, static_cast<model::SourceKind>(list))) continue;
     for (const model::Entry& x : sources[list]) {
       const model::FileLaunch* file = std::get_if<model::FileLaunch>(&x.launch);
-      std::string path_key;
-      std::string launch_key;
+      launch_key.clear();
+      std::size_t path_length = 0;
       if (file != nullptr) {
-        path_key = search::lowercase_text(file->path);
-        launch_key = path_key + "|" + search::lowercase_text(file->args);
+        search::append_lowercase(launch_key, file->path);
+        path_length = launch_key.size();
+        launch_key += '|';
+        search::append_lowercase(launch_key, file->args);
       } else {
-        launch_key = search::lowercase_text(std::get<model::ShellLaunch>(x.launch).target);
+        search::append_lowercase(launch_key, std::get<model::ShellLaunch>(x.launch).target);
       }
+      const std::string_view path_key = std::string_view(launch_key).substr(0, path_length);
 
-      if (const auto found = launch_keys.find(launch_key); found != launch_keys.end()) {
-        merge_into(out[found->second], x);
+      if (const auto found = launch_keys.find(launch_key)) {
+        merge_into(out[*found], x);
         continue;
       }
-      std::string x_name_key = name_key(x.name);
+      name_key.clear();
+      search::append_normalized(name_key, x.name);
       if (x.source == model::SourceKind::System) {
         if (file != nullptr) {
-          if (const auto found = file_paths.find(path_key); found != file_paths.end()) {
-            merge_into(out[found->second], x);
+          if (const auto found = file_paths.find(path_key)) {
+            merge_into(out[*found], x);
             continue;
           }
         }
-        if (const auto found = name_keys.find(x_name_key); found != name_keys.end()) {
-          merge_into(out[found->second], x);
+        if (const auto found = name_keys.find(name_key)) {
+          merge_into(out[*found], x);
           continue;
         }
       }
 
       const std::size_t position = out.size();
       out.push_back(x);
-      launch_keys.emplace(std::move(launch_key), position);
-      if (file != nullptr) insert_if_absent(file_paths, std::move(path_key), position);
-      insert_if_absent(name_keys, std::move(x_name_key), position);
+      launch_keys.insert_if_absent(launch_key, position);
+      if (file != nullptr) file_paths.insert_if_absent(path_key, position);
+      name_keys.insert_if_absent(name_key, position);
     }
   }
   return out;
@@ -133,10 +137,11 @@ std::int32_t name_quality(std::string_view name) {
   if (name.find_first_of("([") != std::string_view::npos) score -= 15;  // "(x64)", "[beta]"
   if (name.find(" - ") != std::string_view::npos) score -= 10;          // "Paint - Shortcut"
 
-  const std::u32string chars = base::utf8_to_chars(name);
+  std::size_t length = 0;
   std::size_t letters = 0;
   bool all_upper = true;
-  for (char32_t c : chars) {
+  for (std::size_t at = 0; at < name.size(); ++length) {
+    const char32_t c = base::next_char(name, at);
     const bool ascii_letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     const bool letter = ascii_letter || (c >= 0xAA && search::is_alphabetic(c));
     if (!letter) continue;
@@ -146,12 +151,8 @@ std::int32_t name_quality(std::string_view name) {
   }
   if (letters >= 4 && all_upper) score -= 8;  // "NOTEPAD" reads worse than "Notepad"
 
-  score -= static_cast<std::int64_t>(chars.size() / 10);  // shorter names read better
+  score -= static_cast<std::int64_t>(length / 10);  // shorter names read better
   return static_cast<std::int32_t>(score);
-}
-
-bool insert_if_absent(KeyPositions& map, std::string key, std::size_t position) {
-  return map.try_emplace(std::move(key), position).second;
 }
 
 void remove_all(std::vector<std::string>& texts, std::string_view text) {

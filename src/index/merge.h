@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/settings.h"
@@ -26,12 +25,6 @@ std::vector<model::Entry> merge_sources(const model::Sources& sources, const bas
 // How good a display name is; higher is better. Short, plain, mixed-case names win over
 // names with digits, brackets, " - " suffixes or shouting.
 std::int32_t name_quality(std::string_view name);
-
-// A merge key text mapped to a position in the output list.
-using KeyPositions = std::unordered_map<std::string, std::size_t>;
-
-// Records key -> position only when the key is not recorded yet; true when it inserted.
-bool insert_if_absent(KeyPositions& map, std::string key, std::size_t position);
 
 // Removes every copy of text from texts, keeping the order of the others.
 void remove_all(std::vector<std::string>& texts, std::string_view text);

@@ -69,4 +69,10 @@ std::u32string normalize_text(std::string_view text) {
 
 std::string chars_to_string(std::u32string_view chars) { return base::chars_to_utf8(chars); }
 
+void append_normalized(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (auto f = fold_char(base::next_char(text, at))) base::append_utf8(out, *f);
+  }
+}
+
 }  // namespace tovima::search

@@ -26,4 +26,7 @@ std::u32string normalize_text(std::string_view text);
 // Folded characters back to UTF-8: the text form that keys stored queries and merge names.
 std::string chars_to_string(std::u32string_view chars);
 
+// chars_to_string(normalize_text(text)) appended to out, without the list in between.
+void append_normalized(std::string& out, std::string_view text);
+
 }  // namespace tovima::search

@@ -109,19 +109,18 @@ char32_t to_lower_first(char32_t c) {
   return simple_map(tables::lower_runs, c);
 }
 
-std::string lowercase_text(std::string_view text) {
+void append_lowercase(std::string& out, std::string_view text) {
   // Paths, targets and most names are plain ASCII, where lower-casing is byte by byte
   // (no ASCII character has a longer mapping, and the final-sigma rule needs a sigma).
   const bool ascii = std::all_of(text.begin(), text.end(),
                                  [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
   if (ascii) {
-    std::string out(text);
-    for (char& byte : out) byte = static_cast<char>(ascii_lower(byte));
-    return out;
+    const std::size_t start = out.size();
+    out.append(text);
+    for (std::size_t i = start; i < out.size(); ++i) out[i] = static_cast<char>(ascii_lower(out[i]));
+    return;
   }
   const std::u32string chars = base::utf8_to_chars(text);
-  std::string out;
-  out.reserve(text.size());
   for (std::size_t i = 0; i < chars.size(); ++i) {
     if (chars[i] < 0x80) {
       out.push_back(static_cast<char>(ascii_lower(chars[i])));
@@ -133,6 +132,12 @@ std::string lowercase_text(std::string_view text) {
     }
     for (char32_t m : to_lower_full(chars[i])) base::append_utf8(out, m);
   }
+}
+
+std::string lowercase_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_lowercase(out, text);
   return out;
 }
 

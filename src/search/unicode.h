@@ -49,6 +49,8 @@ char32_t to_lower_first(char32_t c);
 // Whole-text case conversion of UTF-8 text (invalid sequences become U+FFFD).
 // lowercase_text applies the final-sigma rule: a capital sigma that ends a word becomes 'ς'.
 std::string lowercase_text(std::string_view text);
+// lowercase_text(text) appended to out, for building keys in a reused buffer.
+void append_lowercase(std::string& out, std::string_view text);
 std::string uppercase_text(std::string_view text);
 
 }  // namespace tovima::search

@@ -12,9 +12,7 @@ namespace {
 using tovima::base::SourceToggles;
 using tovima::model::Entry;
 using tovima::model::FileLaunch;
-using tovima::index::insert_if_absent;
 using tovima::model::ItemKind;
-using tovima::index::KeyPositions;
 using tovima::model::list_of;
 using tovima::index::merge_sources;
 using tovima::index::name_quality;
@@ -364,6 +362,43 @@ TEST(Merge, SixHundredDistinctEntriesStayDistinct) {
   EXPECT_EQ(ids.size(), 600u);
 }
 
+// Far more keys than the maps first have room for: duplicates met long after their first
+// occurrence, in another order, still merge into it, and by the right key.
+TEST(Merge, ThousandsOfDuplicatesMergeIntoTheirFirstOccurrence) {
+  constexpr int count = 3000;
+  std::vector<Entry> input;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    input.push_back(shortcut("s" + n, "Program " + n, "C:\\p\\" + n + "\\Run.exe"));
+  }
+  for (int i = count; i-- > 0;) {  // same launch key, other case, backwards
+    const std::string n = std::to_string(i);
+    input.push_back(app_path("p" + n, "RUN" + n + ".EXE", "c:\\P\\" + n + "\\RUN.EXE"));
+  }
+  for (int i = 0; i < count; i += 3) {  // same path, other arguments: by path
+    const std::string n = std::to_string(i);
+    input.push_back(tool("t" + n, "Tool " + n, "C:\\P\\" + n + "\\run.exe", "/t"));
+  }
+  for (int i = 1; i < count; i += 3) {  // another path, same folded name: by name
+    const std::string n = std::to_string(i);
+    input.push_back(tool("u" + n, "program-" + n, "C:\\w\\" + n + ".exe"));
+  }
+
+  const std::vector<Entry> merged = merge_sources(sources_of(input), all_on());
+  ASSERT_EQ(merged.size(), static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    const std::string n = std::to_string(i);
+    const std::string upper_exe = "RUN" + n + ".EXE";
+    const Entry& first = input[static_cast<std::size_t>(i)];
+    switch (i % 3) {
+      case 0: EXPECT_EQ(merged[i], kept_as(first, "Tool " + n, {upper_exe, "Program " + n})); break;
+      case 1: EXPECT_EQ(merged[i], kept_as(first, "program-" + n, {upper_exe, "Program " + n})); break;
+      default: EXPECT_EQ(merged[i], kept_as(first, "Program " + n, {upper_exe})); break;
+    }
+  }
+}
+
 TEST(Merge, NameQuality) {
   constexpr int plain = 100;
   constexpr int per_digit = 3;
@@ -402,16 +437,6 @@ TEST(Merge, NameQuality) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(name_quality(c.text), c.expected);
   }
-}
-
-TEST(Merge, InsertIfAbsentKeepsTheFirstPosition) {
-  KeyPositions map;
-  EXPECT_TRUE(insert_if_absent(map, "notepad", 3));
-  EXPECT_FALSE(insert_if_absent(map, "notepad", 7));
-  EXPECT_TRUE(insert_if_absent(map, "Notepad", 9));
-  EXPECT_EQ(map.at("notepad"), 3u);
-  EXPECT_EQ(map.at("Notepad"), 9u);
-  EXPECT_EQ(map.size(), 2u);
 }
 
 TEST(Merge, RemoveAll) {

@@ -77,6 +77,9 @@ TEST(NormalizeText, Table) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(normalize_text(row.text), row.folded);
+    std::string appended = "kept|";
+    append_normalized(appended, row.text);
+    EXPECT_EQ(appended, "kept|" + chars_to_string(row.folded));
   }
 }
 

@@ -121,6 +121,9 @@ TEST(UnicodeCaseMapping, WholeTexts) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(lowercase_text(row.input), row.lower);
     EXPECT_EQ(uppercase_text(row.input), row.upper);
+    std::string appended = "ΑΣ|";  // what is already there is not context for the sigma rule
+    append_lowercase(appended, row.input);
+    EXPECT_EQ(appended, "ΑΣ|" + row.lower);
   }
 }
 
