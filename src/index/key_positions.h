@@ -1,14 +1,14 @@
 // The key maps of one merge: key texts mapped to positions in the output list.
 //
-// Open addressing over one flat array of slots, with the key texts side by side in one
-// buffer, so that recording a key costs no allocation of its own and a look-up touches one
-// slot and the key's bytes. The first position recorded for a key stays.
+// Open addressing over one flat array of small slots, with the key texts side by side in
+// one buffer, so that recording a key costs no allocation of its own and a look-up mostly
+// touches one slot. The first position recorded for a key stays.
 //
 // Not synchronised; a map lives for one merge on one thread.
 #pragma once
 
 #include <cstddef>
-#include <limits>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,16 +27,19 @@ class KeyPositions {
   // Records key -> position only when the key is not recorded yet; true when it inserted.
   bool insert_if_absent(std::string_view key, std::size_t position);
 
-  std::size_t size() const { return size_; }
+  std::size_t size() const { return keys_.size(); }
 
  private:
-  static constexpr std::size_t no_position = std::numeric_limits<std::size_t>::max();
-
-  struct Slot {
-    std::size_t hash = 0;
+  struct Key {
     std::size_t offset = 0;  // where the key's bytes start in texts_
     std::size_t length = 0;
-    std::size_t position = no_position;  // no_position: the slot is free
+    std::size_t position = 0;
+  };
+  // 0 in `key` marks a free slot; otherwise it is the index in keys_ plus one. The hash's
+  // low half spares most comparisons of texts that only share a slot's neighbourhood.
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t key = 0;
   };
 
   // The slot that holds key, or the free slot where it would go.
@@ -44,8 +47,8 @@ class KeyPositions {
   void grow();
 
   std::vector<Slot> slots_;  // a power of two in size, never more than half full
+  std::vector<Key> keys_;    // in the order they were recorded
   std::string texts_;
-  std::size_t size_ = 0;
 };
 
 }  // namespace tovima::index

@@ -24,9 +24,11 @@
 namespace tovima::index {
 namespace {
 
-// Room for a typical machine's catalogue up front; both grow past it when needed.
+// Room for a typical machine's catalogue up front; the output grows past it when needed.
 constexpr std::size_t reserved_entries = 512;
-constexpr std::size_t reserved_keys = 1024;
+// The key maps get room for every entry of the enabled lists up front (each entry records
+// at most one key in each), so they never grow during the merge.
+constexpr std::size_t min_reserved_keys = 1024;
 
 bool is_enabled(const base::SourceToggles& toggles, model::SourceKind kind) {
   switch (kind) {
@@ -74,6 +76,11 @@ void merge_into(model::Entry& e, const model::Entry& x) {
 std::vector<model::Entry> merge_sources(const model::Sources& sources, const base::SourceToggles& toggles) {
   std::vector<model::Entry> out;
   out.reserve(reserved_entries);
+  std::size_t input_count = 0;
+  for (std::size_t list = 0; list < sources.size(); ++list) {
+    if (is_enabled(toggles, static_cast<model::SourceKind>(list))) input_count += sources[list].size();
+  }
+  const std::size_t reserved_keys = std::max(min_reserved_keys, input_count);
   KeyPositions launch_keys(reserved_keys);
   KeyPositions file_paths(reserved_keys);
   KeyPositions name_keys(reserved_keys);
