@@ -10,7 +10,8 @@ namespace tovima::app {
 bool wants_probe(const std::vector<std::string>& arguments);
 
 // Runs the probe or the launcher for the process's command line (UTF-8, the program path
-// first) and returns the process exit code. Windows build only.
+// first) and returns the process exit code: 1, with a line on standard error, when an
+// error escapes either of them. Windows build only.
 int program_entry(const std::vector<std::string>& arguments);
 
 }  // namespace tovima::app
