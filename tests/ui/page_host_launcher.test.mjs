@@ -126,6 +126,81 @@ test('Escape clears the query, a second one hides the launcher', async () => {
   await main.waitForFunction(() => window.sentMessages.some((message) => message.command === 'hide_window'));
 });
 
+// The notice's text and its hint, as the search page shows them.
+const noticeParts = (page) =>
+  page.$eval('#notice', (notice) => ({
+    shown: !notice.hidden,
+    text: notice.firstChild?.nodeType === Node.TEXT_NODE ? notice.firstChild.textContent : '',
+    hint: notice.querySelector('.hint')?.textContent ?? '',
+  }));
+
+test('Enter, Ctrl+Enter and Ctrl+Shift+Enter reach the launcher; its failures show the notice texts', async () => {
+  // Windows Update is a Settings page: Wine opens no ms-settings: address, and it has no file.
+  // A failed start's error names the item; a refused reveal's does not.
+  const english = (await main.evaluate(() => document.documentElement.lang)) === 'en';
+  const failed = english ? 'Could not open Windows Update.' : 'Não foi possível abrir Windows Update.';
+  const revealHint = english
+    ? 'Ctrl+Shift+Enter opens the program folder.'
+    : 'Ctrl+Shift+Enter abre a pasta do programa.';
+  const notAFile = english ? 'This item is not a file on disk.' : 'Este item não é um arquivo no disco.';
+  const noAssociation = english
+    ? 'Windows does not know what to open this item with.'
+    : 'O Windows não sabe com o que abrir este item.';
+
+  await main.locator('#query').fill('windows update');
+  await main.waitForFunction(() => document.querySelector('#row-0 .name')?.textContent === 'Windows Update');
+  // The arrows move the selection round the real list and back.
+  const selected = () => main.$eval('#query', (query) => query.getAttribute('aria-activedescendant'));
+  const rows = await main.$$eval('#results .row', (list) => list.length);
+  await main.keyboard.press('ArrowUp');
+  assert.equal(await selected(), `row-${rows - 1}`);
+  await main.keyboard.press('ArrowDown');
+  assert.equal(await selected(), 'row-0');
+
+  for (const [keys, elevated] of [['Enter', false], ['Control+Enter', true]]) {
+    await main.evaluate(() => (window.sentMessages = []));
+    await main.keyboard.press(keys);
+    await main.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 15000 });
+    const launches = await main.evaluate(() => window.sentMessages.filter((message) => message.command === 'launch'));
+    assert.equal(launches.length, 1, keys);
+    assert.equal(launches[0].args.elevated, elevated, keys);
+    assert.deepEqual(await noticeParts(main), { shown: true, text: failed, hint: `Windows Update: ${noAssociation} — ${revealHint}` }, keys);
+    // The results stay for another try; the notice goes with the next keystroke.
+    await main.locator('#query').press('End');
+    await main.locator('#query').pressSequentially(' ');
+    await main.waitForFunction(() => document.getElementById('notice').hidden);
+    await main.locator('#query').press('Backspace');
+    await main.waitForFunction(() => document.querySelector('#row-0 .name')?.textContent === 'Windows Update');
+  }
+
+  await main.keyboard.press('Control+Shift+Enter');
+  await main.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 15000 });
+  assert.deepEqual(await noticeParts(main), { shown: true, text: failed, hint: notAFile });
+  await main.locator('#query').fill('');
+});
+
+test('the maintenance buttons clear the icon cache and the usage history in the launcher', async () => {
+  await main.focus('#query');
+  await main.keyboard.press('Control+Comma');
+  const settings = await host.page('settings');
+  await settings.waitForFunction(() => document.getElementById('set-hotkey').value === 'Alt+Space');
+  const english = (await settings.evaluate(() => document.documentElement.lang)) === 'en';
+  await settings.click('#tab-manutencao');
+  for (const [button, text] of [
+    ['#set-clear-icons', english ? 'Icon cache cleared; they come back as you search.' : 'Cache de ícones limpo; eles voltam conforme a busca.'],
+    ['#set-clear-usage', english ? 'Usage history cleared.' : 'Histórico de uso apagado.'],
+  ]) {
+    await settings.$eval('#set-status', (line) => (line.textContent = ''));
+    await settings.click(button);
+    // "Clearing…" shows while the launcher works; the answer replaces it.
+    await settings.waitForFunction(() => !['', 'Clearing…', 'Limpando…'].includes(document.getElementById('set-status').textContent));
+    assert.equal(await settings.$eval('#set-status', (line) => line.textContent), text, button);
+  }
+  const closed = host.nextLine('close', (line) => line.label === 'settings', { timeout: 30000 });
+  await settings.keyboard.press('Escape');
+  await closed;
+});
+
 test('Ctrl+Comma opens the settings page with the stored settings and the real counts; reindex renews them', async () => {
   await main.focus('#query');
   await main.keyboard.press('Control+Comma');
