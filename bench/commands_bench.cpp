@@ -1,6 +1,8 @@
 // Times the "search" command end to end as the main thread runs it on every keystroke:
 // the argument object decoded from the page's JSON, the ranking, the icons taken from the
-// in-memory cache, and the reply written as the compact JSON the page receives.
+// in-memory cache, and the reply written as the compact JSON the page receives. Without
+// usage and with usage as after months of use (kept resolved beside the statistics, as
+// the application keeps it between keystrokes).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,6 +17,7 @@
 #include "app/command_args.h"
 #include "app/command_replies.h"
 #include "app/sync_commands.h"
+#include "sample_catalog.h"
 #include "search/prepared.h"
 
 namespace {
@@ -26,7 +29,7 @@ constexpr std::array words = {"Visual", "Studio", "Code", "Notepad", "Word", "Ex
                               "Device", "Manager", "Backup", "Chrome", "Firefox", "Terminal", "Editor",
                               "Configurações", "Rede", "Câmera", "Atualização", "Python", "Git", "Bash"};
 
-std::shared_ptr<app::AppState> make_state(std::size_t count) {
+std::shared_ptr<app::AppState> make_state(std::size_t count, bool with_usage) {
   std::mt19937 rng(2024);
   std::vector<model::Entry> entries;
   entries.reserve(count);
@@ -42,8 +45,9 @@ std::shared_ptr<app::AppState> make_state(std::size_t count) {
     entry.launch = model::FileLaunch{"C:\\Program Files\\" + entry.name + "\\app.exe", {}, {}};
     entries.push_back(std::move(entry));
   }
+  model::Usage usage = with_usage ? bench::sample_usage(entries) : model::Usage{};
   auto state = std::make_shared<app::AppState>(base::Settings{}, search::prepare_search_items(entries),
-                                               model::Usage{});
+                                               std::move(usage));
   state->icon_service.set(index::IconService{});
   return state;
 }
@@ -59,8 +63,8 @@ void cache_icons_of_results(app::AppState& state, const std::string& query, std:
   }
 }
 
-void BM_SearchCommand(benchmark::State& bench, const char* payload_text) {
-  const auto state = make_state(10'000);
+void run_search_command(benchmark::State& bench, const char* payload_text, bool with_usage) {
+  const auto state = make_state(10'000, with_usage);
   const std::string command = "search";
   {
     const desktop::CommandPayload payload = nlohmann::json::parse(payload_text);
@@ -81,10 +85,25 @@ void BM_SearchCommand(benchmark::State& bench, const char* payload_text) {
   bench.counters["reply_bytes"] = static_cast<double>(bytes);
 }
 
+void BM_SearchCommand(benchmark::State& bench, const char* payload_text) {
+  run_search_command(bench, payload_text, false);
+}
+void BM_SearchCommandWithUsage(benchmark::State& bench, const char* payload_text) {
+  run_search_command(bench, payload_text, true);
+}
+
 BENCHMARK_CAPTURE(BM_SearchCommand, one_letter, R"({"query":"c","limit":8})")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchCommand, word_prefix, R"({"query":"note","limit":8})")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchCommand, two_words, R"({"query":"vis cod","limit":8})")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchCommand, limit_32, R"({"query":"co","limit":32})")->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(BM_SearchCommandWithUsage, one_letter, R"({"query":"c","limit":8})")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchCommandWithUsage, word_prefix, R"({"query":"note","limit":8})")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchCommandWithUsage, two_words, R"({"query":"vis cod","limit":8})")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchCommandWithUsage, limit_32, R"({"query":"co","limit":32})")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 //
 // Guards, one per field:
 //   last_stats, settings, catalog  reader-writer locks (RwGuarded)
-//   last_query, usage              mutexes (MutexGuarded)
+//   last_query, usage              mutexes (MutexGuarded); the usage statistics are kept
+//                                  with their resolution for the current catalogue and
+//                                  change only through LearnedUsage::change
 //   icon_service, index_requests   set-once slots, filled by the setup hook, never emptied
 //   show_guard, drag_guard         atomics: deadlines in now_ms units, 0 = inactive
 //   indexing                       atomic flag, written only by the indexer
@@ -26,6 +28,7 @@
 #include "index/icon_service.h"
 #include "index/index_request.h"
 #include "model/usage.h"
+#include "search/learned_usage.h"
 #include "search/prepared.h"
 
 namespace tovima::app {
@@ -43,7 +46,7 @@ struct AppState {
   base::MutexGuarded<std::string> last_query;  // the raw text of the latest search
   base::SetOnce<index::IconService> icon_service;
   base::RwGuarded<search::Catalog> catalog;
-  base::MutexGuarded<model::Usage> usage;
+  base::MutexGuarded<search::LearnedUsage> usage;
   base::SetOnce<index::IndexRequestSender> index_requests;
   std::atomic<std::uint64_t> show_guard{0};
   std::atomic<std::uint64_t> drag_guard{0};

@@ -52,7 +52,7 @@ void launch_task(std::shared_ptr<const CommandContext> context, const CommandArg
   const std::string query = state.last_query.copy();
   {
     const auto usage = state.usage.lock();
-    index::record_launch(*usage, item_id, query);
+    usage->change([&](model::Usage& stats) { index::record_launch(stats, item_id, query); });
   }
   hide_main(context->app);
 

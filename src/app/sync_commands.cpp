@@ -41,7 +41,7 @@ SearchResponse search_command(AppState& state, const std::string& query, std::op
   std::vector<search::SearchHit> hits;
   {
     const auto usage = state.usage.lock();
-    hits = search::search_catalog(*catalog, query, count, *usage);
+    hits = usage->search(*catalog, query, count);
   }
   const index::IconService* icons = state.icon_service.get();
   response.items.reserve(hits.size());
@@ -77,7 +77,8 @@ nlohmann::ordered_json get_settings_command(const AppState& state) {
 void clear_usage_command(desktop::App& app, AppState& state) {
   {
     const auto usage = state.usage.lock();
-    index::clear_usage(*usage);  // empties both maps and writes "usage.json"; a failure is ignored
+    // Empties both maps and writes "usage.json"; a failure is ignored.
+    usage->change([](model::Usage& stats) { index::clear_usage(stats); });
   }
   const index::IndexStats stats = state.last_stats.copy();
   // The pages refresh as after an index run; a failed event is ignored.

@@ -75,12 +75,22 @@ void serve_index_request(IndexRequest request, const IndexerShared& shared, mode
   for (const model::Entry& entry : merged) known_ids.insert(entry.id);
   {
     auto usage = shared.usage.lock();
-    prune_usage(*usage, known_ids);
-    effects.write_usage(*usage);  // always, also when nothing was removed
+    usage->change([&](model::Usage& stats) { prune_usage(stats, known_ids); });
+    effects.write_usage(usage->stats());  // always, also when nothing was removed
   }  // released before the catalogue write lock: the search takes them the other way round
 
   const std::uint64_t total = merged.size();
-  shared.catalog.replace(search::prepare_search_items(std::move(merged)));
+  search::Catalog catalog = search::prepare_search_items(std::move(merged));
+  // The old catalogue is freed after the write lock is released, so that a search waits
+  // for the swap only.
+  search::Catalog retired = std::exchange(*shared.catalog.write(), std::move(catalog));
+  {
+    // Resolve the statistics for the new catalogue now rather than in the next keystroke's
+    // search. Catalogue first, then the usage mutex, as the search takes them.
+    const auto current = shared.catalog.read();
+    shared.usage.lock()->resolve_for(*current);
+  }
+  retired = {};
 
   effects.save_index(kept);  // the kept lists, never the merged catalogue
 

@@ -20,6 +20,7 @@
 #include "index/index_request.h"
 #include "model/entry.h"
 #include "model/usage.h"
+#include "search/learned_usage.h"
 #include "search/prepared.h"
 
 namespace tovima::index {
@@ -28,7 +29,7 @@ namespace tovima::index {
 // must outlive the indexer (the thread's owner keeps the state alive).
 struct IndexerShared {
   const base::RwGuarded<base::Settings>& settings;  // read: language, source switches
-  base::MutexGuarded<model::Usage>& usage;
+  base::MutexGuarded<search::LearnedUsage>& usage;
   base::RwGuarded<search::Catalog>& catalog;
   base::RwGuarded<IndexStats>& last_stats;
   std::atomic<bool>& indexing;

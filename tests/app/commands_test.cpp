@@ -250,13 +250,14 @@ TEST_F(CommandsTest, UiConfigReadsTheSystemValuesItIsGiven) {
 
 TEST_F(CommandsTest, ClearUsageEmptiesTheFileAndRepeatsTheLastCounts) {
   {
-    auto usage = state_->usage.lock();
-    usage->items["notepad"] = {3, 100};
-    usage->queries["note"]["notepad"] = 3;
+    state_->usage.lock()->change([](model::Usage& usage) {
+      usage.items["notepad"] = {3, 100};
+      usage.queries["note"]["notepad"] = 3;
+    });
   }
   state_->last_stats.replace({12, 1, 2, 3, 4, 2, 99});
   EXPECT_TRUE(call("clear_usage", desktop::RawPayload{})->value.is_null());
-  EXPECT_EQ(state_->usage.copy(), model::Usage{});
+  EXPECT_EQ(state_->usage.lock()->stats(), model::Usage{});
   const auto written = base::read_file(temp_.path() / "Tovima" / "usage.json");
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(*written, R"({"items":{},"queries":{}})");
@@ -284,12 +285,26 @@ TEST_F(CommandsTest, LaunchCountsHidesAndStartsTheCataloguesValues) {
   EXPECT_TRUE(reply->value.is_null());
   EXPECT_EQ(started(), std::vector<std::string>{"C:\\Windows\\notepad.exe|--flag|C:\\Work|runas"});
   EXPECT_EQ(app_.calls(), std::vector<std::string>{"hide main"});
-  EXPECT_EQ(state_->usage.lock()->items.at("notepad").count, 1u);
-  EXPECT_EQ(state_->usage.lock()->queries.at("note").at("notepad"), 1u);
+  EXPECT_EQ(state_->usage.lock()->stats().items.at("notepad").count, 1u);
+  EXPECT_EQ(state_->usage.lock()->stats().queries.at("note").at("notepad"), 1u);
   EXPECT_EQ(state_->last_query.copy(), "note");
   const auto written = index::load_usage_from(temp_.path() / "Tovima" / "usage.json");
   EXPECT_EQ(written.items.at("notepad").count, 1u);
   EXPECT_EQ(state_->show_guard.load(), 0u);
+}
+
+TEST_F(CommandsTest, ALaunchAndClearingTheUsageChangeTheVeryNextSearch) {
+  const auto first_of = [this](const char* query) {
+    const auto reply = call("search", json{{"query", query}, {"limit", 1}});
+    EXPECT_TRUE(reply && reply->ok && item_count(*reply) == 1);
+    return reply && reply->ok ? reply->value.at("items").at(0).at("id").get<std::string>() : std::string();
+  };
+  EXPECT_EQ(first_of("item"), "item0");  // "Item 0" to "Item 9" score best, then byte order
+  ASSERT_TRUE(call("launch", json{{"id", "item37"}, {"elevated", false}})->ok);
+  EXPECT_EQ(first_of("item"), "item37");  // launched after "item": boosted
+  EXPECT_EQ(first_of("item 1"), "item1");
+  ASSERT_TRUE(call("clear_usage", desktop::RawPayload{})->value.is_null());
+  EXPECT_EQ(first_of("item"), "item0");
 }
 
 TEST_F(CommandsTest, AFailedStartCountsRestoresAndGuardsFor250ms) {
@@ -299,7 +314,7 @@ TEST_F(CommandsTest, AFailedStartCountsRestoresAndGuardsFor250ms) {
   const auto reply = call("launch", json{{"id", "notepad"}, {"elevated", false}});
   ASSERT_TRUE(reply && !reply->ok);
   EXPECT_EQ(reply->error, "Notepad: The program file was not found.");
-  EXPECT_EQ(state_->usage.lock()->items.at("notepad").count, 1u);
+  EXPECT_EQ(state_->usage.lock()->stats().items.at("notepad").count, 1u);
   EXPECT_GE(state_->show_guard.load(), before + 250);
   EXPECT_LE(state_->show_guard.load(), base::now_ms() + 250);
   const auto calls = app_.calls();
@@ -315,7 +330,7 @@ TEST_F(CommandsTest, LaunchOfAGoneItemChangesNothing) {
   EXPECT_EQ(error_of_call("launch", json{{"id", "Notepad"}, {"elevated", false}}), "Este item saiu do índice.");
   EXPECT_TRUE(started().empty());
   EXPECT_TRUE(app_.calls().empty());
-  EXPECT_EQ(state_->usage.copy(), model::Usage{});
+  EXPECT_EQ(state_->usage.lock()->stats(), model::Usage{});
   EXPECT_FALSE(std::filesystem::exists(temp_.path() / "Tovima" / "usage.json"));
 }
 
@@ -326,7 +341,7 @@ TEST_F(CommandsTest, LaunchArgumentErrorsComeFirst) {
   EXPECT_NE(error.find("\"elevated\""), std::string::npos) << error;
   EXPECT_EQ(error_of_call("launch", desktop::RawPayload{}), desktop::raw_payload_error("launch"));
   EXPECT_TRUE(started().empty());
-  EXPECT_EQ(state_->usage.copy(), model::Usage{});
+  EXPECT_EQ(state_->usage.lock()->stats(), model::Usage{});
 }
 
 TEST_F(CommandsTest, AStartThatEndsAbnormallyIsInterrupted) {

@@ -56,7 +56,7 @@ TEST(Startup, AnEmptyDataFolderGivesDefaultsAndAnEmptyCatalogue) {
   EXPECT_EQ(capture.settings, tovima::base::Settings{});
   EXPECT_EQ(capture.state->settings.copy(), tovima::base::Settings{});
   EXPECT_EQ(capture.state->catalog.read()->size(), 0u);
-  EXPECT_TRUE(capture.state->usage.lock()->items.empty());
+  EXPECT_TRUE(capture.state->usage.lock()->stats().items.empty());
   for (const auto& list : capture.sources) EXPECT_TRUE(list.empty());
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // nothing created either
 }
@@ -75,7 +75,7 @@ TEST(Startup, StartValuesOfTheSharedState) {
   EXPECT_EQ(state.drag_guard.load(), 0u);
   EXPECT_FALSE(state.indexing.load());
   EXPECT_EQ(state.catalog.read()->size(), 5u);
-  EXPECT_EQ(state.usage.lock()->items.at("00000000000000a1").count, 3u);
+  EXPECT_EQ(state.usage.lock()->stats().items.at("00000000000000a1").count, 3u);
   EXPECT_EQ(capture.sources, five_lists());
 }
 

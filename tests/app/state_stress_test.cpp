@@ -90,7 +90,7 @@ TEST(StateStress, SearchesLaunchesIndexRunsAndIconWorkersShareTheStateWithoutRac
         *state->last_query.lock() = query;
         auto catalog = state->catalog.read();
         auto usage = state->usage.lock();
-        const auto hits = tovima::search::search_catalog(*catalog, query, 32, *usage, 1700000000);
+        const auto hits = usage->search(*catalog, query, 32, 1700000000);
         for (const auto& hit : hits) {
           const Entry& entry = catalog->entries[hit.index];
           tovima::index::icon_for(*state->icon_service.get(), entry.id,
@@ -107,8 +107,10 @@ TEST(StateStress, SearchesLaunchesIndexRunsAndIconWorkersShareTheStateWithoutRac
         char id[17];
         std::snprintf(id, sizeof id, "%016x", (i * 7 + t) % 300);
         auto usage = state->usage.lock();
-        tovima::index::count_launch(*usage, id, query, 1700000000 + i);
-        tovima::index::write_usage_to(dir / "usage.json", *usage);
+        usage->change([&](tovima::model::Usage& stats) {
+          tovima::index::count_launch(stats, id, query, 1700000000 + i);
+        });
+        tovima::index::write_usage_to(dir / "usage.json", usage->stats());
         state->show_guard.store(static_cast<std::uint64_t>(i));
       }
     });
@@ -158,7 +160,7 @@ TEST(StateStress, SearchesLaunchesIndexRunsAndIconWorkersShareTheStateWithoutRac
     EXPECT_EQ(catalog->size(), last->total);
     std::unordered_set<std::string> ids;
     for (const Entry& e : catalog->entries) ids.insert(e.id);
-    for (const auto& [id, stat] : state->usage.lock()->items) EXPECT_TRUE(ids.contains(id)) << id;
+    for (const auto& [id, stat] : state->usage.lock()->stats().items) EXPECT_TRUE(ids.contains(id)) << id;
   }
   EXPECT_LE(state->icon_service.get()->cache->size(), tovima::index::IconCache::capacity);
   EXPECT_GT(icon_events.load(), 0);

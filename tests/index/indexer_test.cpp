@@ -57,7 +57,7 @@ std::string counts_text(const Sources& s) {
 // The shared state and recorded effects of one indexer, served on the test's thread.
 struct Rig {
   tovima::base::RwGuarded<Settings> settings;
-  tovima::base::MutexGuarded<tovima::model::Usage> usage;
+  tovima::base::MutexGuarded<tovima::search::LearnedUsage> usage;
   tovima::base::RwGuarded<tovima::search::Catalog> catalog;
   tovima::base::RwGuarded<IndexStats> last_stats;
   std::atomic<bool> indexing{false};
@@ -205,20 +205,45 @@ TEST(Indexer, RemergeOfNothingEmptiesTheCatalogue) {
 TEST(Indexer, UsageIsPrunedToTheMergedItems) {
   Rig rig;
   {
-    auto usage = rig.usage.lock();
-    usage->items["new0_0"] = {3, 100};
-    usage->items["gone"] = {5, 200};
-    usage->queries["ab"] = {{"gone", 2}};
-    usage->queries["ne"] = {{"new0_0", 1}, {"gone", 1}};
+    rig.usage.lock()->change([](tovima::model::Usage& usage) {
+      usage.items["new0_0"] = {3, 100};
+      usage.items["gone"] = {5, 200};
+      usage.queries["ab"] = {{"gone", 2}};
+      usage.queries["ne"] = {{"new0_0", 1}, {"gone", 1}};
+    });
   }
   Sources kept;
   tovima::index::serve_index_request(IndexRequest::full_scan(), rig.shared, kept, rig.effects());
-  const tovima::model::Usage usage = rig.usage.copy();
+  const tovima::model::Usage usage = rig.usage.lock()->stats();
   EXPECT_EQ(usage.items.size(), 1u);
   EXPECT_TRUE(usage.items.contains("new0_0"));
   EXPECT_FALSE(usage.queries.contains("ab"));
   EXPECT_EQ(usage.queries.at("ne"), (tovima::model::QueryCounts{{"new0_0", 1}}));
   EXPECT_EQ(rig.log[1], "write_usage 1");
+}
+
+TEST(Indexer, TheNextSearchRanksTheNewCatalogueWithTheUsage) {
+  Rig rig;
+  rig.catalog.replace(tovima::search::prepare_search_items(sources_of(2, 0, 0, 0, 0, "new")[0]));
+  constexpr std::int64_t now = 1'700'000'000;
+  // Launched after "name": boosted wherever the item sits. Items that only the scan
+  // brings in have no place in the first catalogue.
+  rig.usage.lock()->change([](tovima::model::Usage& usage) {
+    usage.queries["name"] = {{"new2_1", 1}, {"new0_1", 1}};
+  });
+  const auto ranked = [&rig] {
+    const auto catalog = rig.catalog.read();
+    std::vector<std::string> ids;
+    for (const auto& hit : rig.usage.lock()->search(*catalog, "name", 3, now)) {
+      ids.push_back(catalog->entries[hit.index].id);
+    }
+    return ids;
+  };
+  EXPECT_EQ(ranked(), (std::vector<std::string>{"new0_1", "new0_0"}));
+
+  Sources kept;
+  tovima::index::serve_index_request(IndexRequest::full_scan(), rig.shared, kept, rig.effects());
+  EXPECT_EQ(ranked(), (std::vector<std::string>{"new0_1", "new2_1", "new0_0"}));
 }
 
 TEST(IndexerLoop, ServesRequestsInArrivalOrderAndEndsWhenSendersAreGone) {
