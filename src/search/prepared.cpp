@@ -156,6 +156,7 @@ class RunBuilder {
       : catalog_(catalog), next_item_(first_item), narrow_end_(narrow_base) {}
 
   void add(const model::Entry& entry) {
+    catalog_.id_hashes[next_item_] = id_hash(entry.id);
     PreparedItem& item = catalog_.prepared[next_item_++];
     item.name = add_text(entry.name);
     item.mask = item.name.mask;
@@ -250,6 +251,7 @@ void prepare_into(Catalog& catalog, const std::vector<model::Entry>& entries) {
   texts.narrow.chars.resize(narrow_bases[count]);
   texts.narrow.word_starts.resize(narrow_bases[count]);
   catalog.prepared.resize(entries.size());
+  catalog.id_hashes.resize(entries.size());
 
   std::vector<std::unique_ptr<RunBuilder>> runs(count);
   run_in_parallel(count, [&](std::size_t r) {

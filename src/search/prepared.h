@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -114,11 +115,17 @@ struct PreparedTexts {
   }
 };
 
+// The hash of an item identifier as the catalogue keeps it (Catalog::id_hashes).
+inline std::uint64_t id_hash(std::string_view id) { return std::hash<std::string_view>{}(id); }
+
 // The searchable catalogue: `prepared[i]` belongs to `entries[i]`.
 struct Catalog {
   std::vector<model::Entry> entries;  // merge order
   std::vector<PreparedItem> prepared;
   PreparedTexts texts;
+  // id_hash of every entry's identifier, so that the usage statistics are resolved for a
+  // catalogue without reading the entries whose identifiers they do not name.
+  std::vector<std::uint64_t> id_hashes;
   // Tells catalogues apart: every prepare_search_items call gives a new value (copies keep
   // it, as they hold the same items), so what was resolved for one catalogue by position
   // is never used with another.
