@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "search/fold.h"
+#include "search/learned_usage.h"
 #include "search/ranking.h"
 #include "search/unicode.h"
 
@@ -306,6 +307,44 @@ TEST(RankingDifferential, LargerCataloguesMatchTheReference) {
     SCOPED_TRACE("round " + std::to_string(round));
     expect_same_as_reference(gen, 1000 + gen.below(1000), 6);
     if (HasFailure()) return;
+  }
+}
+
+// The statistics changing between keystrokes (launches counted, queries stored, the
+// statistics emptied), as the application's LearnedUsage sees them.
+TEST(RankingDifferential, ChangingStatisticsMatchTheReference) {
+  Generator gen(77);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::int64_t now = 1'700'000'000;
+    const std::vector<model::Entry> entries = gen.catalogue(1 + gen.below(300));
+    const Catalog catalog = prepare_search_items(entries);
+    LearnedUsage learned(gen.usage(entries, now));
+    for (int k = 0; k < 10; ++k) {
+      const std::string& id = entries[gen.below(entries.size())].id;
+      const std::string stored = chars_to_string(normalize_text(gen.text(2)));
+      switch (gen.below(4)) {
+        case 0:
+          learned.change([&](model::Usage& u) { u.items[id] = {1 + static_cast<std::uint32_t>(gen.below(9)),
+                                                               static_cast<std::uint64_t>(now)}; });
+          break;
+        case 1:
+          if (!stored.empty()) learned.change([&](model::Usage& u) { ++u.queries[stored][id]; });
+          break;
+        case 2:
+          learned.change([&](model::Usage& u) { u.items.erase(id); });
+          break;
+        default:
+          if (gen.below(4) == 0) learned.change([](model::Usage& u) { u = {}; });
+      }
+      const std::string query = gen.query(learned.stats());
+      const std::size_t limit = 1 + gen.below(20);
+      if (learned.search(catalog, query, limit, now) !=
+          ref_search(entries, query, limit, learned.stats(), now)) {
+        ADD_FAILURE() << describe(entries, query, limit, now);
+        return;
+      }
+    }
   }
 }
 
