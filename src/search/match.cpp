@@ -1,6 +1,7 @@
 #include "search/match.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace tovima::search {
@@ -26,6 +27,34 @@ std::int32_t saturate(std::int64_t v) {
       v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+// Finds, query character by query character, the earliest place in `chars` where the
+// whole query has been met in order; `k` is where its last character sits.
+bool forward_scan(const char32_t* chars, std::size_t n, std::u32string_view query, std::size_t& k) {
+  std::size_t next = 0;
+  for (std::size_t t = 0; t < n; ++t) {
+    if (chars[t] == query[next] && ++next == query.size()) {
+      k = t;
+      return true;
+    }
+  }
+  return false;
+}
+
+// One-byte texts: each query character is looked for with memchr, which checks many bytes
+// at once. (A query character from U+0100 on cannot be in such a text.)
+bool forward_scan(const std::uint8_t* chars, std::size_t n, std::u32string_view query, std::size_t& k) {
+  const std::uint8_t* at = chars;
+  const std::uint8_t* const end = chars + n;
+  for (const char32_t c : query) {
+    if (c > 0xFF || at == end) return false;
+    const void* found = std::memchr(at, static_cast<int>(c), static_cast<std::size_t>(end - at));
+    if (found == nullptr) return false;
+    at = static_cast<const std::uint8_t*>(found) + 1;
+  }
+  k = static_cast<std::size_t>(at - chars) - 1;
+  return true;
+}
+
 template <typename Char>
 std::optional<std::int32_t> score_match(const SliceView<Char>& text, std::u32string_view query,
                                         std::vector<std::uint32_t>& pos) {
@@ -35,15 +64,8 @@ std::optional<std::int32_t> score_match(const SliceView<Char>& text, std::u32str
   const Char* chars = text.chars;
 
   // Forward scan: where the last query character is first reachable.
-  std::size_t next = 0;
   std::size_t k = 0;
-  for (std::size_t t = 0; t < n; ++t) {
-    if (chars[t] == query[next] && ++next == m) {
-      k = t;
-      break;
-    }
-  }
-  if (next < m) return std::nullopt;
+  if (!forward_scan(chars, n, query, k)) return std::nullopt;
 
   // Backward fill from k.
   pos.resize(m);
