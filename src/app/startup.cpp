@@ -26,6 +26,11 @@ StartupCapture build_startup_state(StartupFiles files) {
       search::prepare_search_items(index::merge_sources(files.sources, files.settings.sources));
   StartupCapture capture;
   capture.state = std::make_shared<AppState>(files.settings, std::move(catalog), std::move(files.usage));
+  {
+    // Resolved now, so that the first keystroke does not have to.
+    const auto first_catalog = capture.state->catalog.read();
+    capture.state->usage.lock()->resolve_for(*first_catalog);
+  }
   capture.settings = std::move(files.settings);
   capture.sources = std::move(files.sources);
   return capture;
