@@ -16,7 +16,7 @@
 //       the milliseconds from seeing the window in front to the move and whether the other
 //       window is in front (1) or not (0) after it; fails when the window is not shown
 //       within SECONDS.
-//   window_tool move CLASS X Y        moves the first window of CLASS, as a user drags it
+//   window_tool move CLASS X Y       moves the first window of CLASS, as a user drags it
 //   window_tool menu KEY...          waits for a popup menu to open, then presses KEY (up,
 //                                    down, return, escape) in it, one after the other
 //
