@@ -56,7 +56,9 @@ first=$!
 
 index_file() { find "$users" -path '*AppData/Local/Tovima/index.bin' 2>/dev/null | head -1; }
 index_written() { [ -n "$(index_file)" ]; }  # looked for again at every try
-wait_for 120 index_written || fail "the first full scan wrote no index.bin"
+# A launcher that ended at start-up (no display, say) has nothing more to write.
+written_or_ended() { index_written || ! kill -0 "$first" 2>/dev/null; }
+wait_for 120 written_or_ended && index_written || fail "the first full scan wrote no index.bin"
 index=$(index_file)
 kill -0 "$first" 2>/dev/null || fail "the launcher did not keep running"
 echo "ok: start-up ran the loop and the first full scan wrote $index"
