@@ -40,19 +40,33 @@ bool forward_scan(const char32_t* chars, std::size_t n, std::u32string_view quer
   return false;
 }
 
-// One-byte texts: each query character is looked for with memchr, which checks many bytes
-// at once. (A query character from U+0100 on cannot be in such a text.)
+// One-byte texts: the first query characters are looked for with memchr, which checks
+// many bytes at once; once a few are met the rest usually follow closely, where a plain
+// loop costs less than a call per character. (A query character from U+0100 on cannot be
+// in such a text.)
 bool forward_scan(const std::uint8_t* chars, std::size_t n, std::u32string_view query, std::size_t& k) {
+  constexpr std::size_t looked_up = 3;
   const std::uint8_t* at = chars;
   const std::uint8_t* const end = chars + n;
-  for (const char32_t c : query) {
+  std::size_t next = 0;
+  for (; next < query.size() && next < looked_up; ++next) {
+    const char32_t c = query[next];
     if (c > 0xFF || at == end) return false;
     const void* found = std::memchr(at, static_cast<int>(c), static_cast<std::size_t>(end - at));
     if (found == nullptr) return false;
     at = static_cast<const std::uint8_t*>(found) + 1;
   }
-  k = static_cast<std::size_t>(at - chars) - 1;
-  return true;
+  if (next == query.size()) {
+    k = static_cast<std::size_t>(at - chars) - 1;
+    return true;
+  }
+  for (; at != end; ++at) {
+    if (*at == query[next] && ++next == query.size()) {
+      k = static_cast<std::size_t>(at - chars);
+      return true;
+    }
+  }
+  return false;
 }
 
 template <typename Char>
