@@ -33,8 +33,10 @@ TEST(WatchDebounce, TenChangesThreeHundredMillisecondsApartGiveOneScanAfterTheQu
   Clock::time_point last_signal;
   for (int i = 0; i < 10; ++i) {
     if (i > 0) std::this_thread::sleep_for(300ms);
-    signals.send(ChangeSignal{});
+    // Taken before the send: the quiet period starts when the thread receives the change,
+    // which a busy machine may let happen before this thread runs again.
     last_signal = Clock::now();
+    signals.send(ChangeSignal{});
     std::optional<IndexRequest> early;
     EXPECT_EQ(request_receiver.recv_for(0ms, early), tovima::base::RecvStatus::Timeout) << "after change " << i;
   }
