@@ -76,12 +76,15 @@ LRESULT CALLBACK alt_space_subclass(HWND window, UINT message, WPARAM wparam, LP
 }
 
 bool install_alt_space_capture(desktop::App& app, std::uintptr_t window) {
-  // Wine's SetWindowSubclass faults on a handle that is not a window instead of failing.
-  if (!IsWindow(reinterpret_cast<HWND>(window))) return false;
+  // The subclass helpers work only on a window of the calling thread, and Wine's
+  // SetWindowSubclass faults on a handle that is not a window, or is another program's,
+  // instead of failing.
+  const auto handle = reinterpret_cast<HWND>(window);
+  if (GetWindowThreadProcessId(handle, nullptr) != GetCurrentThreadId()) return false;
   alt_space_message();
   auto callback = std::make_unique<AltSpaceCallback>(
       [&app](const std::string& combination) { emit_alt_space(app, combination); });
-  if (!SetWindowSubclass(reinterpret_cast<HWND>(window), alt_space_subclass,
+  if (!SetWindowSubclass(handle, alt_space_subclass,
                          alt_space_subclass_id, reinterpret_cast<DWORD_PTR>(callback.get()))) {
     return false;  // `callback` is freed here; the window works without the capture
   }
