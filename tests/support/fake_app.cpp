@@ -15,7 +15,7 @@ FakeApp::Window& FakeApp::add_window(const desktop::WindowDeclaration& declarati
   window.size = {static_cast<std::uint32_t>(declaration.width),
                  static_cast<std::uint32_t>(declaration.height)};
   window.handle = next_handle_;
-  next_handle_ += 0x10;
+  next_handle_ += 0x10000;
   auto [it, inserted] = windows_.insert_or_assign(declaration.label, std::move(window));
   return it->second;
 }

@@ -138,7 +138,11 @@ class FakeApp final : public desktop::App {
   std::optional<int> exit_code_;
   bool autostart_ = false;
   bool loop_ended_ = false;
-  std::uintptr_t next_handle_ = 0x10010;
+  // Made-up window handles that never name a real window. Wine numbers windows from 0x20 in
+  // the handle's low word and hands out low numbers, so handles like 0x10020 could be the real
+  // windows of tests running beside this one, for the window dressing to restyle; a low
+  // word of 2 is turned away as no window at all.
+  std::uintptr_t next_handle_ = 0x10002;
 };
 
 }  // namespace tovima::test_support
