@@ -16,22 +16,13 @@ program=$(realpath "${1:?$usage}")
 standin=$(realpath "${2:?$usage}")
 pages=$(realpath "${3:?$usage}")
 bridge=$(realpath "${4:?$usage}")
-template="${TOVIMA_WINE_TEMPLATE:-$root/build/wineprefix}"
 origin="https://tovima.invalid"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tovima-pages-test.XXXXXX")
-export WINEPREFIX="$work/prefix"
 running=""
-cleanup() {
-  [ -n "$running" ] && kill "$running" 2>/dev/null
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "pages test: $*" >&2; exit 1; }
+before_cleanup() { [ -n "$running" ] && kill "$running" 2>/dev/null; }
+test_name=pages
+source "$root/tests/support/private_wine_prefix.sh"
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
-"$root/scripts/wine-prefix-copy" "$template" "$WINEPREFIX" || fail "could not copy the Wine prefix"
 
 # --- with the stand-in runtime -------------------------------------------------------------
 log="$work/standin.log"

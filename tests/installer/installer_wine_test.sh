@@ -10,20 +10,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 program=$(realpath "${1:?usage: installer_wine_test.sh PROGRAM.exe STAND_IN_LAUNCHER.exe}")
 stand_in=$(realpath "${2:?usage: installer_wine_test.sh PROGRAM.exe STAND_IN_LAUNCHER.exe}")
-template="${TOVIMA_WINE_TEMPLATE:-$root/build/wineprefix}"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tovima-installer-test.XXXXXX")
-export WINEPREFIX="$work/prefix"
 running=""
-cleanup() {
-  [ -n "$running" ] && kill "$running" 2>/dev/null
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "installer test: $*" >&2; exit 1; }
-
-"$root/scripts/wine-prefix-copy" "$template" "$WINEPREFIX"
+before_cleanup() { [ -n "$running" ] && kill "$running" 2>/dev/null; }
+test_name=installer
+source "$root/tests/support/private_wine_prefix.sh"
 
 makensis -V1 -DVERSION=1.0.1 "-DEXE=$program" "-DOUTFILE=$work/tovima-1.0.1-setup.exe" \
   "$root/installer/tovima.nsi" >/dev/null || fail "makensis failed"

@@ -6,21 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "support/catalog_of.h"
+
 namespace tovima::search {
 namespace {
 
-constexpr std::int64_t now = 1'700'000'000;
+using test_support::catalog_of;
 
-Catalog catalog_of(const std::vector<std::string>& ids) {
-  std::vector<model::Entry> entries;
-  for (const auto& id : ids) {
-    model::Entry e;
-    e.id = id;
-    e.name = "Tool " + id;
-    entries.push_back(std::move(e));
-  }
-  return prepare_search_items(std::move(entries));
-}
+constexpr std::int64_t now = 1'700'000'000;
 
 // The identifiers of the hits for "tool", best first.
 std::vector<std::string> ranked(LearnedUsage& usage, const Catalog& catalog) {
@@ -32,7 +25,7 @@ std::vector<std::string> ranked(LearnedUsage& usage, const Catalog& catalog) {
 }
 
 TEST(LearnedUsage, AChangeShowsInTheNextSearch) {
-  const Catalog catalog = catalog_of({"a", "b", "c"});
+  const Catalog catalog = catalog_of({"a", "b", "c"}, "Tool ");
   LearnedUsage usage;
   ASSERT_EQ(ranked(usage, catalog), (std::vector<std::string>{"a", "b", "c"}));
 
@@ -51,7 +44,7 @@ TEST(LearnedUsage, AChangeShowsInTheNextSearch) {
 }
 
 TEST(LearnedUsage, AChangeThatThrowsHalfwayStillShows) {
-  const Catalog catalog = catalog_of({"a", "b"});
+  const Catalog catalog = catalog_of({"a", "b"}, "Tool ");
   LearnedUsage usage;
   ASSERT_EQ(ranked(usage, catalog), (std::vector<std::string>{"a", "b"}));
   EXPECT_THROW(usage.change([](model::Usage& stats) {
@@ -63,8 +56,8 @@ TEST(LearnedUsage, AChangeThatThrowsHalfwayStillShows) {
 }
 
 TEST(LearnedUsage, ANewCatalogueIsResolvedByIdentifierNotByPosition) {
-  const Catalog first = catalog_of({"a", "b", "c"});
-  const Catalog second = catalog_of({"c", "b", "a"});
+  const Catalog first = catalog_of({"a", "b", "c"}, "Tool ");
+  const Catalog second = catalog_of({"c", "b", "a"}, "Tool ");
   model::Usage stats;
   stats.queries["tool"]["a"] = 1;
   LearnedUsage usage(stats);

@@ -5,22 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/catalog_of.h"
+
 namespace tovima::search {
 namespace {
 
-constexpr std::int64_t now = 1'700'000'000;
+using test_support::catalog_of;
 
-// A catalogue whose entries are named and identified by `ids`, in that order.
-Catalog catalog_of(const std::vector<std::string>& ids) {
-  std::vector<model::Entry> entries;
-  for (const auto& id : ids) {
-    model::Entry e;
-    e.id = id;
-    e.name = id;
-    entries.push_back(std::move(e));
-  }
-  return prepare_search_items(std::move(entries));
-}
+constexpr std::int64_t now = 1'700'000'000;
 
 // The boost of catalogue position `position` for the typed query; 0 when absent.
 std::int32_t boost_at(const UsageIndex& index, std::string_view typed, std::uint32_t position) {

@@ -14,20 +14,11 @@ root=$(cd "$here/../.." && pwd)
 tests_exe=${1:?usage: update_over_https.sh TESTS.exe INSTALLER.exe TRUST.exe}
 installer_exe=${2:?}
 trust_exe=${3:?}
-template="${TOVIMA_WINE_TEMPLATE:-$root/build/wineprefix}"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tovima-update-test.XXXXXX")
-export WINEPREFIX="$work/prefix"
 servers=()
-cleanup() {
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "update test: $*" >&2; exit 1; }
-
-"$root/scripts/wine-prefix-copy" "$template" "$WINEPREFIX"
+before_cleanup() { for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+test_name=update
+source "$root/tests/support/private_wine_prefix.sh"
 
 make_certificate() {
   openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=localhost" \

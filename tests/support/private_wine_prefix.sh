@@ -1,0 +1,16 @@
+# Sourced by the Wine tests that need a prefix of their own. Expects `root` (the repository)
+# and `test_name`; gives a throw-away folder `work` holding a copy of the prepared prefix as
+# WINEPREFIX, removed together with its Wine server when the test ends (after the test's
+# own `before_cleanup`, when it defines one), and `fail`, which ends the test with a message.
+template="${TOVIMA_WINE_TEMPLATE:-$root/build/wineprefix}"
+work=$(mktemp -d "${TMPDIR:-/tmp}/tovima-$test_name-test.XXXXXX")
+export WINEPREFIX="$work/prefix"
+remove_private_prefix() {
+  if declare -F before_cleanup >/dev/null; then before_cleanup || true; fi
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap remove_private_prefix EXIT
+fail() { echo "$test_name test: $*" >&2; exit 1; }
+
+"$root/scripts/wine-prefix-copy" "$template" "$WINEPREFIX" || fail "could not copy the Wine prefix"
