@@ -12,9 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tovima::index;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::optional<model::Usage> usage = usage_from_text(bytes);
+  const std::optional<tovima::model::Usage> usage = usage_from_text(bytes);
   if (usage) {
-    const std::optional<model::Usage> again = usage_from_text(usage_json(*usage));
+    const std::optional<tovima::model::Usage> again = usage_from_text(usage_json(*usage));
     if (!again || !(*again == *usage)) std::abort();
   }
   return 0;
