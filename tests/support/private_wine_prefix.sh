@@ -7,8 +7,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tovima-$test_name-test.XXXXXX")
 export WINEPREFIX="$work/prefix"
 remove_private_prefix() {
   if declare -F before_cleanup >/dev/null; then before_cleanup || true; fi
+  # The server and Wine's services write into the prefix until they have ended: wait for
+  # them, or the removal races their last writes and fails on a folder that is not empty.
   wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$work"
+  timeout 30 wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }
 }
 trap remove_private_prefix EXIT
 fail() { echo "$test_name test: $*" >&2; exit 1; }
