@@ -32,7 +32,7 @@ struct IndexStats {
 // The payload of "tovima://reindexed" and the reply of "index_stats" and "reindex".
 std::string index_stats_json(const IndexStats& stats);
 
-// The numbers are part of the contract with the request's senders.
+// Numbered in the order listed; the numbers never leave the process.
 enum class IndexRequestKind : std::uint8_t {
   FullScan = 0,           // all five sources; the setup hook and the daily thread
   StartMenuScan = 1,      // the Start Menu list only; the watch thread

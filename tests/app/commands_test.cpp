@@ -230,8 +230,18 @@ TEST_F(CommandsTest, SmallSynchronousCommands) {
   EXPECT_TRUE(call("hide_window", desktop::RawPayload{1})->value.is_null());  // no arguments: payload ignored
   EXPECT_EQ(app_.calls(), std::vector<std::string>{"hide main"});
 
-  state_->settings.write()->max_results = 3;
-  EXPECT_EQ(call("get_settings")->value.dump(), base::settings_json(state_->settings.copy()));
+  {
+    auto settings = state_->settings.write();
+    settings->hotkey_alt = "Ctrl+Shift+K";
+    settings->language = base::Language::PtBr;
+    settings->sources.store = false;
+    settings->chrome = base::Chrome::Acrylic;
+    settings->max_results = 3;
+  }
+  EXPECT_EQ(call("get_settings")->value.dump(),
+            R"({"hotkey":"Alt+Space","hotkey_alt":"Ctrl+Shift+K","autostart":false,"language":"pt-br",)"
+            R"("sources":{"start_menu":true,"store":false,"app_paths":true,"system":true,"settings_pages":true},)"
+            R"("chrome":"acrylic","accent":null,"max_results":3})");
 }
 
 TEST_F(CommandsTest, UiConfigReadsTheSystemValuesItIsGiven) {

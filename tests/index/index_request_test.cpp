@@ -20,12 +20,4 @@ TEST(IndexStatsJson, ZeroAndLargestValuesArePlainDecimals) {
             R"("settings_pages":0,"elapsed_ms":18446744073709551615})");
 }
 
-TEST(IndexRequest, KindsKeepTheirNumbers) {
-  using tovima::index::IndexRequestKind;
-  EXPECT_EQ(static_cast<int>(IndexRequestKind::FullScan), 0);
-  EXPECT_EQ(static_cast<int>(IndexRequestKind::StartMenuScan), 1);
-  EXPECT_EQ(static_cast<int>(IndexRequestKind::ClearIconsAndScan), 2);
-  EXPECT_EQ(static_cast<int>(IndexRequestKind::Remerge), 3);
-}
-
 }  // namespace
