@@ -14,6 +14,7 @@
 
 #include "app/alt_space.h"
 #include "app/settings_window.h"
+#include "base/page_events.h"
 #include "base/trace.h"
 
 namespace tovima::app {
@@ -42,7 +43,7 @@ UINT alt_space_message() {
 }
 
 void emit_alt_space(desktop::App& app, const std::string& combination) {
-  app.emit("tovima://alt-space", combination);  // an emit failure changes nothing here
+  app.emit(base::alt_space_event, combination);  // an emit failure changes nothing here
 }
 
 LRESULT CALLBACK alt_space_subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,

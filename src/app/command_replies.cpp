@@ -7,7 +7,7 @@ nlohmann::ordered_json search_item_json(const SearchItem& item) {
   json["id"] = item.id;
   json["name"] = item.name;
   json["subtitle"] = item.subtitle;
-  json["kind"] = model::item_kind_name(item.kind);
+  json["kind"] = std::string(model::item_kind_name(item.kind));
   json["icon"] = item.icon ? nlohmann::ordered_json(*item.icon) : nlohmann::ordered_json(nullptr);
   json["matches"] = item.matches;
   return json;

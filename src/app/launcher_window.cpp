@@ -4,6 +4,7 @@
 
 #include "app/window_dressing.h"
 #include "base/clock.h"
+#include "base/page_events.h"
 #include "base/trace.h"
 
 namespace tovima::app {
@@ -58,7 +59,7 @@ void show_main(desktop::App& app, AppState& state, base::Chrome chrome) {
     take_foreground(*handle);
     apply_corner_preference(*handle, effective_chrome(chrome));
   }
-  app.emit("tovima://shown", nullptr);
+  app.emit(base::shown_event, nullptr);
 
   if (base::trace_enabled()) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(

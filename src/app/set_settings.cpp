@@ -8,6 +8,7 @@
 #include "app/autostart.h"
 #include "app/shortcuts.h"
 #include "app/tray.h"
+#include "base/page_events.h"
 
 namespace tovima::app {
 namespace {
@@ -54,7 +55,7 @@ desktop::CommandReply set_settings_command(desktop::App& app, const SharedAppSta
     app.run_on_main_thread([&app, state] { refresh_tray_menu(app, *state); });
   }
   const std::string stored = base::settings_json(next);
-  app.emit(settings_event, nlohmann::json::parse(stored));
+  app.emit(base::settings_event, nlohmann::json::parse(stored));
   return desktop::CommandReply::success(desktop::ReplyValue::parse(stored));
 }
 

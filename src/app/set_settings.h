@@ -14,7 +14,6 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 
 #include "app/app_state.h"
 #include "app/launcher_redress.h"
@@ -25,8 +24,6 @@
 #include "desktop/command_call.h"
 
 namespace tovima::app {
-
-inline constexpr std::string_view settings_event = "tovima://settings";
 
 // What the command reaches besides the framework and AppState: the system's in the
 // program, recording ones in tests.

@@ -9,6 +9,7 @@
 
 #include "base/data_dir.h"
 #include "base/file_io.h"
+#include "base/source_keys.h"
 
 namespace tovima::base {
 namespace {
@@ -20,8 +21,6 @@ using Failure = std::optional<DecodeError>;
 
 constexpr std::array<std::string_view, 8> field_keys = {
     "hotkey", "hotkey_alt", "autostart", "language", "sources", "chrome", "accent", "max_results"};
-constexpr std::array<std::string_view, 5> source_keys = {"start_menu", "store", "app_paths", "system",
-                                                          "settings_pages"};
 constexpr std::array<std::string_view, 3> language_keys = {"auto", "pt-br", "en"};
 constexpr std::array<std::string_view, 4> chrome_keys = {"auto", "glass", "acrylic", "solid"};
 
@@ -80,10 +79,11 @@ Failure read_chrome(const JsonValue& value, Chrome& out) {
   return std::nullopt;
 }
 
-bool* source_switch(SourceToggles& toggles, std::size_t position) {
-  std::array<bool*, 5> switches = {&toggles.start_menu, &toggles.store, &toggles.app_paths, &toggles.system,
-                                   &toggles.settings_pages};
-  return switches[position];
+// The switches in source_keys order; `Toggles` is SourceToggles or const SourceToggles.
+template <typename Toggles>
+auto source_switches(Toggles& toggles) {
+  return std::array{&toggles.start_menu, &toggles.store, &toggles.app_paths, &toggles.system,
+                    &toggles.settings_pages};
 }
 
 Failure read_sources(const JsonValue& value, SourceToggles& out) {
@@ -96,13 +96,13 @@ Failure read_sources(const JsonValue& value, SourceToggles& out) {
       if (seen[*position]) return repeated_key(member.key);
       seen[*position] = true;
       if (!member.value.is(Kind::Boolean)) return wrong_value(member.key, "a boolean", member.value);
-      *source_switch(toggles, *position) = member.value.boolean;
+      *source_switches(toggles)[*position] = member.value.boolean;
     }
   } else if (value.is(Kind::Array)) {
     if (value.elements.size() > source_keys.size()) return DecodeError{"\"sources\" has more than five elements"};
     for (std::size_t i = 0; i < value.elements.size(); ++i) {
       if (!value.elements[i].is(Kind::Boolean)) return wrong_value(source_keys[i], "a boolean", value.elements[i]);
-      *source_switch(toggles, i) = value.elements[i].boolean;
+      *source_switches(toggles)[i] = value.elements[i].boolean;
     }
   } else {
     return wrong_value("sources", "an object or an array", value);
@@ -185,11 +185,8 @@ nlohmann::ordered_json optional_text(const std::optional<std::string>& text) {
 
 nlohmann::ordered_json settings_document(const Settings& settings) {
   nlohmann::ordered_json sources = nlohmann::ordered_json::object();
-  sources["start_menu"] = settings.sources.start_menu;
-  sources["store"] = settings.sources.store;
-  sources["app_paths"] = settings.sources.app_paths;
-  sources["system"] = settings.sources.system;
-  sources["settings_pages"] = settings.sources.settings_pages;
+  const auto switches = source_switches(settings.sources);
+  for (std::size_t i = 0; i < source_keys.size(); ++i) sources[std::string(source_keys[i])] = *switches[i];
 
   nlohmann::ordered_json document = nlohmann::ordered_json::object();
   document["hotkey"] = settings.hotkey;

@@ -8,23 +8,6 @@
 namespace tovima::desktop {
 namespace {
 
-struct NamedKey {
-  std::string_view name;
-  std::uint32_t vk;
-};
-
-// Windows virtual-key codes of the named keys (winuser.h values, written out so that the
-// portable build needs no Windows header).
-constexpr std::array kNamedKeys{
-    NamedKey{"Space", 0x20},     NamedKey{"Enter", 0x0D},     NamedKey{"Tab", 0x09},
-    NamedKey{"Home", 0x24},      NamedKey{"End", 0x23},       NamedKey{"Insert", 0x2D},
-    NamedKey{"Delete", 0x2E},    NamedKey{"Backquote", 0xC0}, NamedKey{"Minus", 0xBD},
-    NamedKey{"Equal", 0xBB},     NamedKey{"Backslash", 0xDC}, NamedKey{"Semicolon", 0xBA},
-    NamedKey{"Quote", 0xDE},     NamedKey{"Comma", 0xBC},     NamedKey{"Period", 0xBE},
-    NamedKey{"Slash", 0xBF},     NamedKey{"Up", 0x26},        NamedKey{"Down", 0x28},
-    NamedKey{"Left", 0x25},      NamedKey{"Right", 0x27},
-};
-
 constexpr std::array<std::pair<std::string_view, Modifier>, 4> kModifiers{{
     {"Ctrl", kCtrl},
     {"Alt", kAlt},
@@ -63,7 +46,7 @@ std::optional<std::string> canonical_key(std::string_view name) {
   if (const int number = function_key_number(name); number > 0) {
     return "F" + std::to_string(number);
   }
-  for (const NamedKey& key : kNamedKeys) {
+  for (const NamedKey& key : named_keys) {
     if (base::equals_ignoring_ascii_case(key.name, name)) return std::string(key.name);
   }
   return std::nullopt;
@@ -123,7 +106,7 @@ std::uint32_t virtual_key_code(std::string_view key) {
     // VK_F1 is 0x70 and the codes run on to VK_F24; there are none beyond.
     return number <= 24 ? 0x70 + static_cast<std::uint32_t>(number - 1) : 0;
   }
-  for (const NamedKey& named : kNamedKeys) {
+  for (const NamedKey& named : named_keys) {
     if (named.name == key) return named.vk;
   }
   return 0;

@@ -1,5 +1,6 @@
-// The two events the catalogue sends to the pages, and the way it sends them: through an
-// emitter the application supplies ("emit to every page"), whose failures are ignored.
+// The way the catalogue sends its two events to the pages (base::reindexed_event and
+// base::icons_event): through an emitter the application supplies ("emit to every page"),
+// whose failures are ignored.
 #pragma once
 
 #include <functional>
@@ -8,14 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/page_events.h"
 #include "index/index_request.h"
 
 namespace tovima::index {
 
 using EventEmitter = std::function<void(std::string_view event, const nlohmann::json& payload)>;
-
-inline constexpr std::string_view reindexed_event = "tovima://reindexed";
-inline constexpr std::string_view icons_event = "tovima://icons";
 
 // The counts as index_stats_json writes them.
 nlohmann::json reindexed_payload(const IndexStats& stats);

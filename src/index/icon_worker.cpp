@@ -45,7 +45,7 @@ void serve_icon_request(const IconRequest& request, const IconService& service, 
   }
   service.cache->insert(request.id, std::make_shared<const std::string>(*url));
   // After the cache lock is released; a failed emission is ignored.
-  if (maker.emit) maker.emit(icons_event, icons_payload(request.id, *url));
+  if (maker.emit) maker.emit(base::icons_event, icons_payload(request.id, *url));
 }
 
 }  // namespace

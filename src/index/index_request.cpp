@@ -1,23 +1,21 @@
 #include "index/index_request.h"
 
+#include "base/source_keys.h"
+
 namespace tovima::index {
 
 std::string index_stats_json(const IndexStats& stats) {
-  const std::pair<const char*, std::uint64_t> fields[] = {
-      {"total", stats.total},         {"start_menu", stats.start_menu},
-      {"store", stats.store},         {"app_paths", stats.app_paths},
-      {"system", stats.system},       {"settings_pages", stats.settings_pages},
-      {"elapsed_ms", stats.elapsed_ms},
-  };
-  std::string text = "{";
-  for (const auto& [key, value] : fields) {
-    if (text.size() > 1) text += ',';
-    text += '"';
-    text += key;
+  const std::uint64_t per_source[] = {stats.start_menu, stats.store, stats.app_paths, stats.system,
+                                      stats.settings_pages};
+  static_assert(std::size(per_source) == base::source_keys.size());
+  std::string text = "{\"total\":" + std::to_string(stats.total);
+  for (std::size_t i = 0; i < base::source_keys.size(); ++i) {
+    text += ",\"";
+    text += base::source_keys[i];
     text += "\":";
-    text += std::to_string(value);
+    text += std::to_string(per_source[i]);
   }
-  text += '}';
+  text += ",\"elapsed_ms\":" + std::to_string(stats.elapsed_ms) + '}';
   return text;
 }
 

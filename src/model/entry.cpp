@@ -2,13 +2,9 @@
 
 namespace tovima::model {
 
-const char* item_kind_name(ItemKind kind) {
-  switch (kind) {
-    case ItemKind::App: return "app";
-    case ItemKind::System: return "system";
-    case ItemKind::Store: return "store";
-  }
-  return "app";
+std::string_view item_kind_name(ItemKind kind) {
+  const auto position = static_cast<std::size_t>(kind);
+  return position < item_kind_names.size() ? item_kind_names[position] : item_kind_names[0];
 }
 
 }  // namespace tovima::model

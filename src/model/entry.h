@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -48,8 +49,12 @@ enum class SourceKind : std::uint8_t {
 
 inline constexpr std::size_t source_kind_count = 5;
 
-// The text the pages receive for an item kind: "app", "system" or "store".
-const char* item_kind_name(ItemKind kind);
+// The labels the pages receive for the item kinds, in ItemKind order. The pages name them
+// in ui/src/types.ts (itemKinds), and a native test holds the two lists together.
+inline constexpr std::array<std::string_view, 3> item_kind_names = {"app", "system", "store"};
+
+// The label of `kind`: "app", "system" or "store".
+std::string_view item_kind_name(ItemKind kind);
 
 struct Entry {
   std::string id;

@@ -29,7 +29,7 @@ TEST(IconWorkersOnTheShell, ProduceRealIconsFilesAndEvents) {
   maker.cache_dir = [path = dir.path()] { return path; };
   maker.emit = [&](std::string_view event, const nlohmann::json& payload) {
     std::lock_guard lock(mutex);
-    if (event == icons_event) events.push_back(payload);
+    if (event == base::icons_event) events.push_back(payload);
   };
   StartedIconService started = start_icon_service(std::move(maker));
   ASSERT_EQ(started.workers.size(), 4u);

@@ -1,5 +1,6 @@
 // The module both pages import: the interface texts in two languages and the bridge to the
 // native side. Its only state is the current language; the pages hold everything else.
+import type { PageEvent } from "./events";
 import { textRows } from "./texts";
 
 export type Language = "pt-BR" | "en";
@@ -89,7 +90,7 @@ export function invoke<T>(command: string, args?: object): Promise<T> {
   return withBridge((found) => found.invoke(command, args) as Promise<T>);
 }
 
-export function listen<T>(event: string, handler: (payload: T) => void): void {
+export function listen<T>(event: PageEvent, handler: (payload: T) => void): void {
   window.__TOVIMA__?.listen(event, (message) => handler(message.payload as T));
 }
 

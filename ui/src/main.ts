@@ -1,6 +1,7 @@
 // The search page: the launcher bar. It holds the current results and nothing else; the native
 // side ranks, starts items, places the window and decides when it shows and hides.
 import "./main.css";
+import { pageEvents } from "./events";
 import { errorText, invoke, listen, setLanguage, translate } from "./i18n";
 import { wireSearchInput } from "./search/input";
 import { iconElement, noticeMarkup, rowMarkup } from "./search/markup";
@@ -188,16 +189,16 @@ wireSearchInput({
   dismissWindow,
 });
 
-listen("tovima://shown", () => {
+listen(pageEvents.shown, () => {
   resetView();
   query.focus();
   query.select();
 });
-listen<{ icons?: unknown } | null>("tovima://icons", patchIcons);
-listen("tovima://reindexed", () => {
+listen<{ icons?: unknown } | null>(pageEvents.icons, patchIcons);
+listen(pageEvents.reindexed, () => {
   if (query.value !== "") runSearch();
 });
-listen("tovima://settings", () => void applyUiConfig());
+listen(pageEvents.settings, () => void applyUiConfig());
 
 await applyUiConfig();
 query.focus();

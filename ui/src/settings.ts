@@ -3,6 +3,7 @@
 // shows its window itself once the texts, the form and the counts are in place.
 import "./settings.css";
 import iconUrl from "@program-icon/128x128.png";
+import { pageEvents } from "./events";
 import { applyTranslations, currentWindow, errorText, invoke, listen, setLanguage, translate } from "./i18n";
 import { acceleratorFromEvent, modifierKeys } from "./settings/accelerator";
 import { byId, fillControls, readWholeNumber, setCounts, sourceSlug, type FormControls } from "./settings/form";
@@ -154,12 +155,12 @@ window.addEventListener("keydown", (event) => {
   if (event.key === "Escape") closeWindow();
 });
 
-listen<Settings>("tovima://settings", async (settings) => {
+listen<Settings>(pageEvents.settings, async (settings) => {
   await applyUiConfig();
   fillForm(settings);
 });
-listen<IndexStats>("tovima://reindexed", setCounts);
-listen<unknown>("tovima://alt-space", (text) => {
+listen<IndexStats>(pageEvents.reindexed, setCounts);
+listen<unknown>(pageEvents.altSpace, (text) => {
   const setShortcut = document.activeElement instanceof HTMLElement ? shortcutSetters.get(document.activeElement) : undefined;
   if (setShortcut && typeof text === "string") setShortcut(text);
 });

@@ -1,12 +1,21 @@
+import type { ItemKind } from "./types";
+
+type TextRow = readonly [key: string, en: string, ptBr: string];
+
+// What the search page calls each item kind: one label for every kind the native side sends.
+const kindLabels: Readonly<Record<ItemKind, readonly [en: string, ptBr: string]>> = {
+  app: ["App", "Aplicativo"],
+  system: ["System", "Sistema"],
+  store: ["Store", "Loja"],
+};
+
 // The interface texts of both pages: key, English, Brazilian Portuguese. English is also the
 // fallback of every key. A key's first part names the area that shows it.
-export const textRows: ReadonlyArray<readonly [key: string, en: string, ptBr: string]> = [
+export const textRows: ReadonlyArray<TextRow> = [
   ["app.searchPlaceholder", "Search programs", "Buscar programas"],
   ["app.searchLabel", "Search programs", "Buscar programas"],
   ["app.results", "Results", "Resultados"],
-  ["kind.app", "App", "Aplicativo"],
-  ["kind.system", "System", "Sistema"],
-  ["kind.store", "Store", "Loja"],
+  ...Object.entries(kindLabels).map(([kind, [en, ptBr]]): TextRow => [`kind.${kind}`, en, ptBr]),
   ["notice.launchFailed", "Could not open {name}.", "Não foi possível abrir {name}."],
   ["notice.revealHint", "Ctrl+Shift+Enter opens the program folder.", "Ctrl+Shift+Enter abre a pasta do programa."],
   ["settings.title", "Settings", "Configurações"],

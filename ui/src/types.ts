@@ -11,11 +11,16 @@ export interface UiConfig {
   version: string;
 }
 
+// The item kinds as the native side labels them (its item_kind_names; a native test holds the
+// two lists together).
+export const itemKinds = ["app", "system", "store"] as const;
+export type ItemKind = (typeof itemKinds)[number];
+
 export interface SearchItem {
   id: string;
   name: string;
   subtitle: string;
-  kind: string;
+  kind: ItemKind;
   icon: string | null;
   matches: number[];
 }
@@ -26,6 +31,8 @@ export interface SearchResponse {
   total: number;
 }
 
+// The five sources in the native side's order (its source_keys; a native test holds the two
+// lists together).
 export const sourceKeys = ["start_menu", "store", "app_paths", "system", "settings_pages"] as const;
 export type SourceKey = (typeof sourceKeys)[number];
 export type SourceToggles = Record<SourceKey, boolean>;
