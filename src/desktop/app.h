@@ -98,9 +98,9 @@ class App {
   virtual Status set_tray_menu(std::string_view id, const Menu& menu) = 0;
 
   // --- global shortcuts ---
-  // Errors: "HotKey already registered: <shortcut>" when the combination is taken (by
-  // this or another program), "Unable to register hotkey: Unknown VKCode for <key>" when
-  // the main key has no Windows key code, else the system's text.
+  // Errors (worded by hotkey_refusals.h): "HotKey already registered: <shortcut>" when the
+  // combination is taken (by this or another program), "Unable to register hotkey: Unknown
+  // VKCode for <key>" when the main key has no Windows key code, else the system's text.
   virtual Status register_shortcut(const Shortcut& shortcut, ShortcutHandler handler) = 0;
   virtual Status unregister_shortcut(const Shortcut& shortcut) = 0;
   virtual Status unregister_all_shortcuts() = 0;

@@ -48,6 +48,7 @@ class WinApp final : public App {
   NativeWindow* find_window(std::string_view label) const;
   HWND loop_window() const { return loop_window_.get(); }
   TrayIcons& tray_icons() { return *tray_; }
+  const HotkeyRegistrar& hotkeys() const { return *hotkeys_; }
   // Replaces where start with Windows is written (tests point it at a sandbox).
   void set_autostart_entry(AutostartEntry entry) { autostart_ = std::move(entry); }
   // Hands a second start's arguments to the on_second_instance hook (on the main thread).

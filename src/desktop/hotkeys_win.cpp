@@ -1,5 +1,6 @@
 #include "desktop/hotkeys_win.h"
 
+#include "desktop/hotkey_refusals.h"
 #include "sys/win32_error.h"
 
 namespace tovima::desktop {
@@ -19,14 +20,14 @@ UINT windows_modifiers(std::uint8_t modifiers) {
 Status HotkeyRegistrar::register_shortcut(const Shortcut& shortcut, ShortcutHandler handler) {
   const std::uint32_t key_code = virtual_key_code(shortcut.key);
   if (key_code == 0) {
-    return Status::failure("Unable to register hotkey: Unknown VKCode for " + shortcut.key);
+    return Status::failure(unknown_key_refusal(shortcut.key));
   }
   // Ids of application hotkeys run from 0x0000 to 0xBFFF.
   const int id = next_id_;
   if (!::RegisterHotKey(target_, id, windows_modifiers(shortcut.modifiers), key_code)) {
     const sys::Win32Error error = sys::Win32Error::last();
     if (error.code() == ERROR_HOTKEY_ALREADY_REGISTERED) {
-      return Status::failure("HotKey already registered: " + shortcut_text(shortcut));
+      return Status::failure(shortcut_taken_refusal(shortcut));
     }
     return Status::failure(error.message());
   }
@@ -62,6 +63,13 @@ std::optional<std::pair<Shortcut, ShortcutHandler>> HotkeyRegistrar::find(int id
   const auto it = registered_.find(id);
   if (it == registered_.end()) return std::nullopt;
   return std::make_pair(it->second.shortcut, it->second.handler);
+}
+
+std::optional<int> HotkeyRegistrar::id_of(const Shortcut& shortcut) const {
+  for (const auto& [id, registration] : registered_) {
+    if (registration.shortcut == shortcut) return id;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tovima::desktop

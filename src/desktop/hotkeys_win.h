@@ -27,6 +27,8 @@ class HotkeyRegistrar {
   // The shortcut and handler behind a WM_HOTKEY id, copied so that the handler may change
   // the registrations while it runs.
   std::optional<std::pair<Shortcut, ShortcutHandler>> find(int id) const;
+  // The WM_HOTKEY id of a registered shortcut. For tests that press it.
+  std::optional<int> id_of(const Shortcut& shortcut) const;
 
  private:
   struct Registration {

@@ -179,6 +179,12 @@ void TrayIcons::open_menu(App& app, Icon& icon) {
   if (command != 0) choose(app, icon.declaration.id, command - 1);
 }
 
+std::optional<UINT> TrayIcons::number_of(std::string_view id) const {
+  const Icon* icon = find(id);
+  if (icon == nullptr) return std::nullopt;
+  return icon->number;
+}
+
 void TrayIcons::choose(App& app, std::string_view id, std::size_t index) {
   Icon* icon = find(id);
   if (icon == nullptr || index >= icon->declaration.menu.size()) return;

@@ -41,6 +41,8 @@ class TrayIcons {
   // What the popup menu of an icon holds: one text per item, "text\taccelerator" for text
   // items and "-" for separators; nothing when there is no such icon. For tests.
   std::optional<std::vector<std::string>> menu_texts(std::string_view id) const;
+  // The number the shell's messages about the icon carry. For tests.
+  std::optional<UINT> number_of(std::string_view id) const;
   // Acts as if the user chose the item at `index` of the icon's menu. For tests.
   void choose(App& app, std::string_view id, std::size_t index);
 

@@ -1,17 +1,125 @@
+// The Windows framework: the shared table of framework behaviours (support/app_contract.h,
+// also run against the tests' fake natively), then what only the Windows framework does.
 #include "desktop/app_win.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
+#include "support/app_contract.h"
 #include "support/message_pump_win.h"
 
 namespace tovima::desktop {
 namespace {
 
+using test_support::AppContractCase;
 using test_support::pump_until;
+using test_support::SentToPages;
 using testing::ElementsAre;
+
+// Hears everything the framework tells the pages.
+class RecordingPageHost final : public PageHost {
+ public:
+  Status open_page(std::string_view label, std::uintptr_t handle, std::string_view page) override {
+    calls.push_back("open " + std::string(label) + " " + std::string(page));
+    opened_handle = handle;
+    return {};
+  }
+  void close_page(std::string_view label) override { calls.push_back("close " + std::string(label)); }
+  void window_resized(std::string_view label) override { calls.push_back("resized " + std::string(label)); }
+  void window_focused(std::string_view label) override { calls.push_back("focused " + std::string(label)); }
+  void window_visibility_changed(std::string_view label, bool visible) override {
+    calls.push_back((visible ? "visible " : "hidden ") + std::string(label));
+  }
+  void emit(std::string_view event, const nlohmann::json& payload) override {
+    calls.push_back("emit " + std::string(event) + " " + payload.dump());
+    sent.push_back({std::string(event), payload});
+  }
+
+  std::vector<std::string> calls;
+  std::vector<SentToPages> sent;
+  std::uintptr_t opened_handle = 0;
+};
+
+class WinAppHarness final : public test_support::AppHarness {
+ public:
+  WinAppHarness() : app_(hooks(), "TovimaTest") { app_.set_page_host(&pages_); }
+  ~WinAppHarness() override {
+    for (const int id : held_elsewhere_) ::UnregisterHotKey(nullptr, id);
+  }
+
+  App& app() override { return app_; }
+
+  bool settle_until(const std::function<bool()>& done, unsigned timeout_ms) override {
+    return pump_until(done, timeout_ms);
+  }
+
+  int run_loop() override { return app_.run(); }
+
+  // The message the system sends for a registered combination; for one registered
+  // earlier, the id it had, which the registrar must have forgotten.
+  void press(const Shortcut& shortcut) override {
+    const std::string text = shortcut_text(shortcut);
+    if (const std::optional<int> id = app_.hotkeys().id_of(shortcut)) pressed_ids_[text] = *id;
+    const auto known = pressed_ids_.find(text);
+    if (known == pressed_ids_.end()) return;  // never registered: the system sends nothing
+    ::SendMessageW(app_.loop_window(), WM_HOTKEY, static_cast<WPARAM>(known->second), 0);
+  }
+
+  // Registered for this thread without a window, as another program would hold it.
+  void hold_elsewhere(const Shortcut& shortcut) override {
+    UINT modifiers = MOD_NOREPEAT;
+    if (shortcut.modifiers & kCtrl) modifiers |= MOD_CONTROL;
+    if (shortcut.modifiers & kAlt) modifiers |= MOD_ALT;
+    if (shortcut.modifiers & kShift) modifiers |= MOD_SHIFT;
+    if (shortcut.modifiers & kSuper) modifiers |= MOD_WIN;
+    const int id = 0x7001 + static_cast<int>(held_elsewhere_.size());
+    ASSERT_TRUE(::RegisterHotKey(nullptr, id, modifiers, virtual_key_code(shortcut.key)));
+    held_elsewhere_.push_back(id);
+  }
+
+  // What the shell reports to the loop window for the icon.
+  void left_click_tray_icon(std::string_view id) override {
+    const std::optional<UINT> number = app_.tray_icons().number_of(id);
+    ASSERT_TRUE(number);
+    ::SendMessageW(app_.loop_window(), kTrayCallbackMessage, *number, WM_LBUTTONUP);
+  }
+
+  void choose_menu_item(std::string_view tray_id, std::size_t index) override {
+    app_.tray_icons().choose(app_, tray_id, index);
+  }
+
+  std::optional<std::vector<std::string>> menu_texts(std::string_view tray_id) override {
+    return app_.tray_icons().menu_texts(tray_id);
+  }
+
+  std::vector<SentToPages> sent_to_pages() override { return pages_.sent; }
+
+ private:
+  AppHooks hooks() {
+    AppHooks hooks;
+    hooks.identifier = "tovima-test";
+    hooks.on_window_event = window_event_handler();
+    return hooks;
+  }
+
+  RecordingPageHost pages_;
+  WinApp app_;
+  std::vector<int> held_elsewhere_;
+  std::map<std::string, int> pressed_ids_;
+};
+
+class WinAppContract : public testing::TestWithParam<AppContractCase> {};
+
+TEST_P(WinAppContract, Holds) {
+  WinAppHarness harness;
+  GetParam().run(harness);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WinAppContract, testing::ValuesIn(test_support::app_contract_cases()),
+                         [](const testing::TestParamInfo<AppContractCase>& info) { return info.param.name; });
 
 WindowDeclaration declared(const char* label, double width, double height) {
   WindowDeclaration declaration;
@@ -27,30 +135,14 @@ LONG_PTR style_of(WinApp& app, const char* label, int which) {
   return ::GetWindowLongPtrW(reinterpret_cast<HWND>(*app.native_handle(label)), which);
 }
 
-struct Recorded {
-  std::string label;
-  WindowEventKind kind;
-};
-
 class WinAppTest : public testing::Test {
  protected:
-  WinAppTest() : app_(hooks(), "TovimaTest") {}
+  WinAppTest() : app_(AppHooks{}, "TovimaTest") {}
 
-  AppHooks hooks() {
-    AppHooks hooks;
-    hooks.identifier = "tovima-test";
-    hooks.on_window_event = [this](App&, const std::string& label, WindowEvent& event) {
-      events_.push_back({label, event.kind});
-      if (event.kind == WindowEventKind::CloseRequested && label == "keep") event.prevent_close();
-    };
-    return hooks;
-  }
-
-  std::vector<Recorded> events_;
   WinApp app_;
 };
 
-TEST_F(WinAppTest, CreatesWindowsHiddenAndShowsThemInPhysicalPixels) {
+TEST_F(WinAppTest, DressesWindowsAsDeclaredInPhysicalPixels) {
   // Wine's virtual display runs at 96 DPI: logical and physical pixels are the same.
   WindowDeclaration main = declared("main", 400, 300);
   main.decorations = false;
@@ -59,7 +151,6 @@ TEST_F(WinAppTest, CreatesWindowsHiddenAndShowsThemInPhysicalPixels) {
   main.resizable = false;
   ASSERT_TRUE(app_.create_window(main));
   ASSERT_EQ(app_.scale_factor("main"), 1.0);
-  EXPECT_EQ(app_.is_visible("main"), false);
   EXPECT_EQ(app_.inner_size("main"), (PhysicalSize{400, 300}));
 
   const LONG_PTR ex_style = style_of(app_, "main", GWL_EXSTYLE);
@@ -68,15 +159,6 @@ TEST_F(WinAppTest, CreatesWindowsHiddenAndShowsThemInPhysicalPixels) {
   EXPECT_FALSE(ex_style & WS_EX_APPWINDOW);
   EXPECT_FALSE(style_of(app_, "main", GWL_STYLE) & WS_THICKFRAME);
   EXPECT_FALSE(style_of(app_, "main", GWL_STYLE) & WS_CAPTION);
-
-  ASSERT_TRUE(app_.show("main"));
-  EXPECT_EQ(app_.is_visible("main"), true);
-  ASSERT_TRUE(app_.set_size("main", {792, 226}));
-  ASSERT_TRUE(app_.set_position("main", {564, 455}));
-  EXPECT_EQ(app_.inner_size("main"), (PhysicalSize{792, 226})) << "no frame: inner is outer";
-  EXPECT_EQ(app_.outer_position("main"), (PhysicalPosition{564, 455}));
-  ASSERT_TRUE(app_.hide("main"));
-  EXPECT_EQ(app_.is_visible("main"), false);
 
   // A decorated window keeps the declared inner size; its frame comes on top.
   WindowDeclaration framed = declared("framed", 600, 480);
@@ -87,10 +169,6 @@ TEST_F(WinAppTest, CreatesWindowsHiddenAndShowsThemInPhysicalPixels) {
   EXPECT_TRUE(style_of(app_, "framed", GWL_STYLE) & WS_THICKFRAME);
   EXPECT_FALSE(style_of(app_, "framed", GWL_STYLE) & WS_MAXIMIZEBOX);
   EXPECT_TRUE(style_of(app_, "framed", GWL_EXSTYLE) & WS_EX_APPWINDOW);
-
-  EXPECT_FALSE(app_.create_window(main)) << "labels are unique";
-  EXPECT_FALSE(app_.show("nowhere"));
-  EXPECT_EQ(app_.inner_size("nowhere"), std::nullopt);
 }
 
 TEST_F(WinAppTest, CentresOnTheWorkArea) {
@@ -105,67 +183,20 @@ TEST_F(WinAppTest, CentresOnTheWorkArea) {
   EXPECT_EQ(app_.outer_position("settings"), expected);
 }
 
-TEST_F(WinAppTest, ReportsFocusChangesAndLetsTheHandlerPreventAClose) {
-  WindowDeclaration keep = declared("keep", 300, 200);
-  WindowDeclaration other = declared("other", 300, 200);
-  ASSERT_TRUE(app_.create_window(keep));
-  ASSERT_TRUE(app_.create_window(other));
-  ASSERT_TRUE(app_.show("keep"));
-  ASSERT_TRUE(app_.set_focus("keep"));
-  ASSERT_TRUE(pump_until([&] { return ::GetForegroundWindow() == reinterpret_cast<HWND>(*app_.native_handle("keep")); }));
-  events_.clear();
-
-  ASSERT_TRUE(app_.show("other"));
-  ASSERT_TRUE(app_.set_focus("other"));
-  const auto saw = [&](const char* label, WindowEventKind kind) {
-    return std::any_of(events_.begin(), events_.end(),
-                       [&](const Recorded& e) { return e.label == label && e.kind == kind; });
-  };
-  EXPECT_TRUE(pump_until([&] { return saw("keep", WindowEventKind::Unfocused) && saw("other", WindowEventKind::Focused); }));
-
-  events_.clear();
-  ASSERT_TRUE(app_.close("keep"));
-  ASSERT_TRUE(app_.close("other"));
-  EXPECT_TRUE(saw("keep", WindowEventKind::CloseRequested));
-  EXPECT_TRUE(saw("other", WindowEventKind::CloseRequested));
-  EXPECT_TRUE(app_.window_exists("keep"));
-  EXPECT_FALSE(app_.window_exists("other"));
-  // The label is free again once the closed window is gone.
-  pump_until([] { return false; }, 100);
-  EXPECT_TRUE(app_.create_window(other));
-}
-
-TEST_F(WinAppTest, RunsJobsFromOtherThreadsOnTheMainThreadUntilAskedToExit) {
-  ASSERT_TRUE(app_.create_window(declared("main", 200, 100)));
+TEST_F(WinAppTest, JobsFromOtherThreadsRunInOrderOnTheThreadThatMadeTheApp) {
   const DWORD main_thread = ::GetCurrentThreadId();
-  std::vector<DWORD> ran_on;
-  std::optional<bool> shown_from_worker;
-  std::optional<int> answer;
+  std::vector<std::pair<int, DWORD>> ran;
 
   std::thread worker([&] {
     EXPECT_FALSE(app_.is_main_thread());
-    app_.post([&] { ran_on.push_back(::GetCurrentThreadId()); });
-    app_.run_on_main_thread([&] { ran_on.push_back(::GetCurrentThreadId()); });
-    answer = call_on_main_thread(app_, [] { return 42; });
-    // Window operations from here are carried out on the main thread.
-    EXPECT_TRUE(app_.show("main"));
-    shown_from_worker = app_.is_visible("main");
-    EXPECT_TRUE(app_.request_exit(7));
+    app_.post([&] { ran.emplace_back(1, ::GetCurrentThreadId()); });
+    app_.run_on_main_thread([&] { ran.emplace_back(2, ::GetCurrentThreadId()); });
+    EXPECT_TRUE(app_.request_exit(0));
   });
-  const int code = app_.run();
+  EXPECT_TRUE(app_.is_main_thread());
+  EXPECT_EQ(app_.run(), 0);
   worker.join();
-
-  EXPECT_EQ(code, 7);
-  EXPECT_THAT(ran_on, ElementsAre(main_thread, main_thread));
-  EXPECT_EQ(answer, 42);
-  EXPECT_EQ(shown_from_worker, true);
-
-  // After the loop: nothing more is accepted, and a waiting caller is not left hanging.
-  EXPECT_FALSE(app_.post([] {}));
-  bool ran_late = false;
-  std::thread late([&] { EXPECT_FALSE(app_.run_on_main_thread([&] { ran_late = true; })); });
-  late.join();
-  EXPECT_FALSE(ran_late);
+  EXPECT_THAT(ran, ElementsAre(std::pair(1, main_thread), std::pair(2, main_thread)));
 }
 
 TEST_F(WinAppTest, KeepsAnExceptionInsideTheJobThatThrewIt) {
@@ -200,27 +231,6 @@ TEST_F(WinAppTest, DescribesMonitors) {
 
 namespace tovima::desktop {
 namespace {
-
-class RecordingPageHost final : public PageHost {
- public:
-  Status open_page(std::string_view label, std::uintptr_t handle, std::string_view page) override {
-    calls.push_back("open " + std::string(label) + " " + std::string(page));
-    opened_handle = handle;
-    return {};
-  }
-  void close_page(std::string_view label) override { calls.push_back("close " + std::string(label)); }
-  void window_resized(std::string_view label) override { calls.push_back("resized " + std::string(label)); }
-  void window_focused(std::string_view label) override { calls.push_back("focused " + std::string(label)); }
-  void window_visibility_changed(std::string_view label, bool visible) override {
-    calls.push_back((visible ? "visible " : "hidden ") + std::string(label));
-  }
-  void emit(std::string_view event, const nlohmann::json& payload) override {
-    calls.push_back("emit " + std::string(event) + " " + payload.dump());
-  }
-
-  std::vector<std::string> calls;
-  std::uintptr_t opened_handle = 0;
-};
 
 bool contains(const std::vector<std::string>& calls, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();

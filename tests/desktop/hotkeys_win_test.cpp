@@ -1,3 +1,5 @@
+// The registrar's refusals, and presses delivered as WM_HOTKEY, are held with the other
+// framework behaviours in support/app_contract.h; here a real key press on the display.
 #include "desktop/app_win.h"
 
 #include <gtest/gtest.h>
@@ -10,31 +12,6 @@ namespace {
 using test_support::pump_until;
 
 Shortcut shortcut(const char* text) { return *parse_shortcut(text); }
-
-TEST(HotkeyRegistrar, RefusesWhatWindowsRefusesWithTheRegistrarsTexts) {
-  WinApp app(AppHooks{}, "TovimaTest");
-  const ShortcutHandler ignore = [](App&, const Shortcut&, ShortcutState) {};
-
-  ASSERT_TRUE(app.register_shortcut(shortcut("Ctrl+Alt+Shift+F11"), ignore));
-  EXPECT_EQ(app.register_shortcut(shortcut("ctrl+shift+alt+f11"), ignore).error(),
-            "HotKey already registered: Ctrl+Alt+Shift+F11");
-  EXPECT_EQ(app.register_shortcut(shortcut("Alt+F25"), ignore).error(),
-            "Unable to register hotkey: Unknown VKCode for F25");
-
-  // Another program holding the combination is refused the same way.
-  ASSERT_TRUE(::RegisterHotKey(nullptr, 0x7001, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, VK_F12));
-  EXPECT_EQ(app.register_shortcut(shortcut("Ctrl+Alt+F12"), ignore).error(),
-            "HotKey already registered: Ctrl+Alt+F12");
-  ::UnregisterHotKey(nullptr, 0x7001);
-
-  EXPECT_TRUE(app.unregister_shortcut(shortcut("Ctrl+Alt+Shift+F11")));
-  EXPECT_FALSE(app.unregister_shortcut(shortcut("Ctrl+Alt+Shift+F11"))) << "no longer registered";
-  EXPECT_TRUE(app.register_shortcut(shortcut("Ctrl+Alt+Shift+F11"), ignore)) << "free again";
-  EXPECT_TRUE(app.register_shortcut(shortcut("Ctrl+Alt+Shift+F10"), ignore));
-  EXPECT_TRUE(app.unregister_all_shortcuts());
-  EXPECT_TRUE(app.register_shortcut(shortcut("Ctrl+Alt+Shift+F11"), ignore));
-  EXPECT_TRUE(app.register_shortcut(shortcut("Ctrl+Alt+Shift+F10"), ignore));
-}
 
 // Wine hears keys only through one of its own windows: ours takes the focus on the virtual
 // display, then xdotool presses Alt+Space there.

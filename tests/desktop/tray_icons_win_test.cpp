@@ -12,43 +12,32 @@ using testing::ElementsAre;
 
 Menu menu_of(std::initializer_list<MenuItem> items) { return Menu(items); }
 
-TEST(TrayIcons, BuildsTheMenuReplacesItAndReportsEvents) {
+// Building, replacing and choosing from the menu, and a left click, are held with the other
+// framework behaviours in support/app_contract.h; here what only the shell's messages do.
+TEST(TrayIcons, HearsOnlyItsOwnIconsAndComesBackWhenExplorerRestarts) {
   WinApp app(AppHooks{}, "TovimaTest");
   std::vector<TrayIconEvent> icon_events;
-  std::vector<std::string> chosen;
   TrayIconDeclaration declaration;
   declaration.id = "tovima";
   declaration.tooltip = "Tovima";
   declaration.icon = IconImage{1, 1, {255, 0, 0, 255}};
-  declaration.menu = menu_of({*make_text_item("open", "Open", true, "Alt+Space"), MenuItem::separator(),
-                              *make_text_item("quit", "Quit", true, std::nullopt)});
+  declaration.menu = menu_of({*make_text_item("open", "Open", true, "Alt+Space")});
   declaration.on_icon_event = [&](App&, const TrayIconEvent& event) { icon_events.push_back(event); };
-  declaration.on_menu = [&](App&, const std::string& item) { chosen.push_back(item); };
   ASSERT_TRUE(app.create_tray_icon(declaration));
-  EXPECT_TRUE(app.tray_icon_exists("tovima"));
-  EXPECT_FALSE(app.tray_icon_exists("other"));
-  EXPECT_FALSE(app.create_tray_icon(declaration)) << "identifiers are unique";
-  EXPECT_THAT(*app.tray_icons().menu_texts("tovima"), ElementsAre("Open\tAlt+Space", "-", "Quit"));
-
-  ASSERT_TRUE(app.set_tray_menu("tovima", menu_of({*make_text_item("open", "Abrir", true, "Ctrl+K"),
-                                                   *make_text_item("quit", "Sair", true, std::nullopt)})));
-  EXPECT_THAT(*app.tray_icons().menu_texts("tovima"), ElementsAre("Abrir\tCtrl+K", "Sair"));
-  EXPECT_FALSE(app.set_tray_menu("other", {}));
+  const std::optional<UINT> number = app.tray_icons().number_of("tovima");
+  ASSERT_TRUE(number);
 
   // The shell reports mouse messages on the icon to the loop window.
-  ::SendMessageW(app.loop_window(), kTrayCallbackMessage, 1, WM_LBUTTONUP);
-  ::SendMessageW(app.loop_window(), kTrayCallbackMessage, 1, WM_MOUSEMOVE);
-  ::SendMessageW(app.loop_window(), kTrayCallbackMessage, 99, WM_LBUTTONUP);  // not ours
+  ::SendMessageW(app.loop_window(), kTrayCallbackMessage, *number, WM_LBUTTONUP);
+  ::SendMessageW(app.loop_window(), kTrayCallbackMessage, *number, WM_MOUSEMOVE);
+  ::SendMessageW(app.loop_window(), kTrayCallbackMessage, *number + 98, WM_LBUTTONUP);  // not ours
   ASSERT_EQ(icon_events.size(), 2u);
   EXPECT_EQ(icon_events[0], (TrayIconEvent{TrayIconEvent::Kind::Click, MouseButton::Left, ButtonState::Up}));
   EXPECT_EQ(icon_events[1].kind, TrayIconEvent::Kind::Move);
 
-  app.tray_icons().choose(app, "tovima", 1);
-  EXPECT_THAT(chosen, ElementsAre("quit"));
-
   // Explorer restarted: the icon is added again and keeps working.
   ::SendMessageW(app.loop_window(), ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
-  ::SendMessageW(app.loop_window(), kTrayCallbackMessage, 1, WM_LBUTTONUP);
+  ::SendMessageW(app.loop_window(), kTrayCallbackMessage, *number, WM_LBUTTONUP);
   EXPECT_EQ(icon_events.size(), 3u);
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "desktop/hotkey_refusals.h"
+
 namespace tovima::test_support {
 
 using desktop::Status;
@@ -276,12 +278,22 @@ std::optional<bool> FakeApp::is_visible(std::string_view label) {
 }
 
 Status FakeApp::set_focus(std::string_view label) {
-  Lock lock(mutex_);
-  if (auto failure = record("set_focus", label)) return *failure;
-  Window* target = window(label);
-  if (target == nullptr) return missing_window(label);
-  for (auto& [name, other] : windows_) other.focused = false;
-  target->focused = true;
+  std::vector<std::string> losing;
+  bool gaining = false;
+  {
+    Lock lock(mutex_);
+    if (auto failure = record("set_focus", label)) return *failure;
+    Window* target = window(label);
+    if (target == nullptr) return missing_window(label);
+    for (auto& [name, other] : windows_) {
+      if (other.focused && name != label) losing.push_back(name);
+    }
+    gaining = !target->focused;
+  }
+  // As the system tells it: the window that had the focus hears it go, then the other one
+  // hears it come (each event also moves the focus in the fake's state).
+  for (const std::string& name : losing) fire_window_event(name, desktop::WindowEventKind::Unfocused);
+  if (gaining) fire_window_event(label, desktop::WindowEventKind::Focused);
   return {};
 }
 
@@ -402,12 +414,12 @@ Status FakeApp::register_shortcut(const desktop::Shortcut& shortcut,
   const std::string text = desktop::shortcut_text(shortcut);
   if (auto failure = record("register_shortcut", text)) return *failure;
   if (desktop::virtual_key_code(shortcut.key) == 0) {
-    return Status::failure("Unable to register hotkey: Unknown VKCode for " + shortcut.key);
+    return Status::failure(desktop::unknown_key_refusal(shortcut.key));
   }
   bool taken = false;
   for (const desktop::Shortcut& other : taken_) taken = taken || other == shortcut;
   for (const RegisteredShortcut& own : shortcuts_) taken = taken || own.shortcut == shortcut;
-  if (taken) return Status::failure("HotKey already registered: " + text);
+  if (taken) return Status::failure(desktop::shortcut_taken_refusal(shortcut));
   shortcuts_.push_back({shortcut, std::move(handler)});
   return {};
 }

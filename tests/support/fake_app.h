@@ -55,7 +55,8 @@ class FakeApp final : public desktop::App {
   void fail(std::string operation, std::string text);
   // A combination another program holds: registering it fails like Windows refuses it.
   void take_shortcut(const desktop::Shortcut& shortcut);
-  // Set by a test that wants close requests and focus changes to reach a handler.
+  // Set by a test that wants window events (close requests, focus changes) to reach a
+  // handler, as the framework's on_window_event hook would.
   void set_window_event_handler(
       std::function<void(desktop::App&, const std::string&, desktop::WindowEvent&)> handler);
   // Ends the pretend event loop: posting, waiting and exit requests then fail.
