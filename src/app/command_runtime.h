@@ -1,7 +1,8 @@
 // The async runtime of the commands: a few worker threads ("tovima-async") run the
-// asynchronous command tasks and the update loop, and a blocking pool ("tovima-blocking") runs what may wait
-// for long: the Windows shell, Explorer, the wait for the indexer. A task hands such a job
-// to the pool and is continued on a worker with its result, so no worker ever waits.
+// asynchronous command tasks and the update loop, and a blocking pool ("tovima-blocking")
+// runs what may wait for long: the Windows shell, Explorer, the wait for the indexer, the
+// update checks and downloads. A task hands such a job to the pool and is continued on a
+// worker with its result, so no worker ever waits.
 //
 // A job that ends abnormally (it throws, or the runtime stops before it ran) still
 // continues its task, with no result: each command turns that into its own message, and
@@ -24,9 +25,8 @@ namespace tovima::app {
 
 class CommandRuntime {
  public:
-  // Sized for a launcher: a few tasks at a time (the update commands and the update loop
-  // wait on the updater from a worker, and must leave one free for the others), and
-  // enough blocking threads for several starts and a "reindex" wait that may never end.
+  // Sized for a launcher: a few tasks at a time, and enough blocking threads for several
+  // starts, a "reindex" wait that may never end and the one update job that may run.
   explicit CommandRuntime(std::size_t workers = 4, std::size_t blocking_threads = 16);
   CommandRuntime(const CommandRuntime&) = delete;
   CommandRuntime& operator=(const CommandRuntime&) = delete;

@@ -16,7 +16,7 @@
 #include "app/app_state.h"
 #include "app/command_runtime.h"
 #include "app/ui_config.h"
-#include "app/updates.h"
+#include "app/update_jobs.h"
 #include "base/language.h"
 #include "base/settings.h"
 #include "desktop/app.h"
@@ -44,8 +44,8 @@ struct CommandContext {
   CommandRuntime& runtime;     // outlives every task
   ShellJobs shell = system_shell_jobs();
   std::function<UiSystemValues()> ui_system = read_ui_system_values;
-  // What "check_update" and "install_update" ask; their tasks wait on the updater directly.
-  std::shared_ptr<const UpdateContext> updates = nullptr;
+  // What "check_update" and "install_update" ask; their jobs run on the blocking pool.
+  std::shared_ptr<UpdateJobs> updates = nullptr;
   // The body of "set_settings", given the decoded record; it comes with the settings
   // window's side of the program.
   std::function<desktop::CommandReply(const CommandContext&, base::Settings next)> set_settings = nullptr;

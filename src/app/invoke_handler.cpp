@@ -129,13 +129,17 @@ constexpr std::pair<std::string_view, TaskBody> async_commands[] = {
     {"check_update",
      [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
        if (!context->updates) return call.responder.reject(not_available(call.name));
-       call.responder.answer(check_update_reply(*context->updates));
+       context->updates->check([responder = call.responder](std::optional<update::CheckOutcome> outcome) {
+         responder.answer(check_update_reply(or_interrupted(std::move(outcome))));
+       });
      }},
     {"install_update",
      [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
        if (!context->updates) return call.responder.reject(not_available(call.name));
-       // After a successful installation the process has ended here: no answer.
-       call.responder.answer(install_update_reply(*context->updates));
+       // After a successful installation the process has ended in the job: no answer.
+       context->updates->install([responder = call.responder](std::optional<update::UpdateStatus> outcome) {
+         responder.answer(install_update_reply(or_interrupted(std::move(outcome))));
+       });
      }},
 };
 

@@ -12,8 +12,11 @@ ProgramCommands::ProgramCommands(SharedAppState state, update::UpdaterConfig upd
                                  std::unique_ptr<update::UpdatePlatform> platform, ShellJobs shell)
     : state_(std::move(state)), updater_(std::move(updater)), platform_(std::move(platform)), shell_(std::move(shell)) {}
 
-std::shared_ptr<const UpdateContext> ProgramCommands::update_context(desktop::App& app) const {
-  return std::make_shared<const UpdateContext>(UpdateContext{app, state_, updater_, *platform_});
+std::shared_ptr<UpdateJobs> ProgramCommands::update_jobs(desktop::App& app) {
+  if (!update_jobs_) {
+    update_jobs_ = UpdateJobs::create(runtime_, std::make_shared<const UpdateContext>(UpdateContext{app, state_, updater_, *platform_}));
+  }
+  return update_jobs_;
 }
 
 desktop::CommandHandler ProgramCommands::dispatcher(desktop::App& app) {
@@ -22,14 +25,14 @@ desktop::CommandHandler ProgramCommands::dispatcher(desktop::App& app) {
       .app = app,
       .runtime = runtime_,
       .shell = shell_,
-      .updates = update_context(app),
+      .updates = update_jobs(app),
       .set_settings = [](const CommandContext& context, base::Settings next) {
         return set_settings_command(context.app, context.state, next);
       }}));
 }
 
 void ProgramCommands::spawn_update_check(desktop::App& app) {
-  app::spawn_update_check(runtime_.executor(), update_context(app));
+  app::spawn_update_check(runtime_, update_jobs(app));
 }
 
 }  // namespace tovima::app

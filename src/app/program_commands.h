@@ -4,6 +4,8 @@
 // `run` builds one before the event loop starts and never destroys it (the process ends
 // without clean-up). The page host gets its dispatcher from dispatcher(app) when the
 // framework's application exists; the setup hook's last step is spawn_update_check(app).
+// Both are given the same application: the commands and the loop share one UpdateJobs, so
+// that their checks and installations run one at a time.
 //
 // "set_settings" gets its body from set_settings.h, with the system's save, language and
 // window dressing.
@@ -14,6 +16,7 @@
 #include "app/app_state.h"
 #include "app/command_runtime.h"
 #include "app/commands.h"
+#include "app/update_jobs.h"
 #include "desktop/app.h"
 #include "desktop/command_call.h"
 #include "update/update_platform.h"
@@ -29,19 +32,21 @@ class ProgramCommands {
   ProgramCommands& operator=(const ProgramCommands&) = delete;
 
   // invoke_handler over the real commands of `app`, which must outlive this object. Main
-  // thread only, like every dispatcher call.
+  // thread only, like spawn_update_check.
   desktop::CommandHandler dispatcher(desktop::App& app);
 
   // Starts the update loop as a task on the runtime and returns at once.
   void spawn_update_check(desktop::App& app);
 
  private:
-  std::shared_ptr<const UpdateContext> update_context(desktop::App& app) const;
+  // Made by the first of dispatcher and spawn_update_check.
+  std::shared_ptr<UpdateJobs> update_jobs(desktop::App& app);
 
   SharedAppState state_;
   update::UpdaterConfig updater_;
   std::unique_ptr<update::UpdatePlatform> platform_;
   ShellJobs shell_;
+  std::shared_ptr<UpdateJobs> update_jobs_;  // main thread only; its jobs keep it alive
   // Last, so that it stops first: no task outlives what it reaches.
   CommandRuntime runtime_;
 };

@@ -4,17 +4,18 @@
 
 #include <memory>
 
-#include <asio/any_io_executor.hpp>
-
-#include "app/updates.h"
+#include "app/command_runtime.h"
+#include "app/update_jobs.h"
 
 namespace tovima::app {
 
-// The loop's steps for the application: runtime timers, check_for_update,
-// is_idle_for_update, install_available_update and standard error.
-update::UpdateLoopSteps update_loop_steps(std::shared_ptr<const UpdateContext> context);
+// The loop's steps for the application: runtime timers, check_for_update and
+// install_available_update as update jobs, is_idle_for_update on the blocking pool, and
+// standard error. The loop's task waits for each without holding a worker.
+update::UpdateLoopSteps update_loop_steps(CommandRuntime& runtime, std::shared_ptr<UpdateJobs> jobs);
 
-// Starts update_loop as a task on `runtime` and returns at once; nobody waits for it.
-void spawn_update_check(const asio::any_io_executor& runtime, std::shared_ptr<const UpdateContext> context);
+// Queues the removal of what earlier downloads left behind, then starts update_loop as a
+// task on `runtime` and returns at once; nobody waits for it.
+void spawn_update_check(CommandRuntime& runtime, std::shared_ptr<UpdateJobs> jobs);
 
 }  // namespace tovima::app

@@ -10,7 +10,8 @@ constexpr std::string_view launcher_label = "main";
 }  // namespace
 
 update::UpdaterConfig updater_config(const AppContext& context) {
-  return {context.identity.version, context.updater.endpoints, context.updater.pubkey, context.updater.installer_args};
+  return {context.identity.version, context.updater.endpoints, context.updater.pubkey, context.updater.installer_args,
+          update::TransferLimits{}};
 }
 
 update::CheckOutcome check_for_update(const UpdateContext& context) {
@@ -43,15 +44,24 @@ bool is_idle_for_update(const UpdateContext& context) {
   return !visible.value_or(false);
 }
 
-desktop::CommandReply check_update_reply(const UpdateContext& context) {
-  update::CheckOutcome outcome = check_for_update(context);
+update::CheckOutcome or_interrupted(std::optional<update::CheckOutcome> outcome) {
+  if (!outcome) return update::update_error("the update check was interrupted");
+  return *std::move(outcome);
+}
+
+update::UpdateStatus or_interrupted(std::optional<update::UpdateStatus> outcome) {
+  if (!outcome) return update::update_error("the update was interrupted");
+  return *std::move(outcome);
+}
+
+desktop::CommandReply check_update_reply(const update::CheckOutcome& outcome) {
   if (auto* error = std::get_if<update::UpdateError>(&outcome)) return desktop::CommandReply::failure(error->text);
   const auto& version = std::get<std::optional<std::string>>(outcome);
   return desktop::CommandReply::success(version ? nlohmann::json(*version) : nlohmann::json(nullptr));
 }
 
-desktop::CommandReply install_update_reply(const UpdateContext& context) {
-  if (update::UpdateStatus error = install_available_update(context)) return desktop::CommandReply::failure(error->text);
+desktop::CommandReply install_update_reply(const update::UpdateStatus& outcome) {
+  if (outcome) return desktop::CommandReply::failure(outcome->text);
   return desktop::CommandReply::success(nullptr);
 }
 

@@ -3,9 +3,8 @@
 // component, and the idle test that keeps an update from interrupting the user.
 //
 // Blocking: each call waits for the updater (network, download) or, for the idle test, for
-// the main thread's answer. Callers on the async runtime call them from the task itself,
-// as the update task and the two command tasks do. Nothing here is serialised: a command
-// may check or install while the background task does the same.
+// the main thread's answer, so the program runs them on the runtime's blocking pool, the
+// checks and installations one at a time (update_jobs.h).
 #pragma once
 
 #include <memory>
@@ -47,8 +46,13 @@ update::UpdateStatus install_available_update(const UpdateContext& context);
 // launcher window "main" hidden (or absent, or not answering).
 bool is_idle_for_update(const UpdateContext& context);
 
+// What a check or an installation found, where nothing means that its job ended
+// abnormally: that becomes an error too.
+update::CheckOutcome or_interrupted(std::optional<update::CheckOutcome> outcome);
+update::UpdateStatus or_interrupted(std::optional<update::UpdateStatus> outcome);
+
 // The answers of the two commands: the version as a JSON string or null, or the error.
-desktop::CommandReply check_update_reply(const UpdateContext& context);
-desktop::CommandReply install_update_reply(const UpdateContext& context);
+desktop::CommandReply check_update_reply(const update::CheckOutcome& outcome);
+desktop::CommandReply install_update_reply(const update::UpdateStatus& outcome);
 
 }  // namespace tovima::app

@@ -73,6 +73,8 @@ using UniqueHbitmap = UniqueHandle<NullHandleTraits<HBITMAP, ::DeleteObject>>;
 using UniqueModule = UniqueHandle<NullHandleTraits<HMODULE, ::FreeLibrary>>;
 // A memory device context from CreateCompatibleDC.
 using UniqueMemoryDc = UniqueHandle<NullHandleTraits<HDC, ::DeleteDC>>;
+// A thread-pool timer; its owner cancels it and waits for its callbacks before closing.
+using UniqueThreadpoolTimer = UniqueHandle<NullHandleTraits<PTP_TIMER, ::CloseThreadpoolTimer>>;
 template <typename T>
 using UniqueCoTaskMem = UniqueHandle<NullHandleTraits<T*, ::CoTaskMemFree>>;
 

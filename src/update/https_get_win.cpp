@@ -4,10 +4,13 @@
 
 #include <winhttp.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "sys/unique_handle.h"
 #include "sys/utf16.h"
 #include "sys/winhttp_handle.h"
 #include "update/winhttp_errors.h"
@@ -15,7 +18,101 @@
 namespace tovima::update {
 namespace {
 
+using std::chrono::milliseconds;
 using sys::UniqueInternetHandle;
+
+// Each step's own bound when the pace allows more: name resolution, connection and sending
+// 30 seconds each, the answer's headers and every read 60 seconds.
+constexpr milliseconds resolve_timeout{30'000};
+constexpr milliseconds connect_timeout{30'000};
+constexpr milliseconds send_timeout{30'000};
+constexpr milliseconds receive_timeout{60'000};
+// How early a step may end before the pace's limit and still count as cut short by it:
+// timers and clocks differ by a few ticks.
+constexpr milliseconds limit_tolerance{250};
+
+// Caps every timeout of the request at `limit`. The answer's headers have a timeout of
+// their own, which Wine leaves unlimited unless it is set.
+void cap_timeouts(HINTERNET request, milliseconds limit) noexcept {
+  const auto capped = [limit](milliseconds normal) { return static_cast<int>(std::min(normal, limit).count()); };
+  ::WinHttpSetTimeouts(request, capped(resolve_timeout), capped(connect_timeout), capped(send_timeout),
+                       capped(receive_timeout));
+  DWORD response = static_cast<DWORD>(capped(receive_timeout));
+  ::WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response, sizeof response);
+}
+
+// Cuts a step short when the pace's limit passes in the middle of it. The timeouts bound
+// each network read, not a step: a server that trickles its headers one byte at a time
+// keeps one WinHttpReceiveResponse going for as long as it likes. When the limit passes,
+// the watch shortens every timeout to the least there is, so the read after the next byte
+// fails. (Closing the request from another thread would be Windows's own way to cancel,
+// but Wine's WinHTTP then goes on reading, and the handle would be closed under its owner.)
+class StepWatch {
+ public:
+  explicit StepWatch(HINTERNET request) : timer_(::CreateThreadpoolTimer(&StepWatch::expire, request, nullptr)) {}
+  StepWatch(const StepWatch&) = delete;
+  StepWatch& operator=(const StepWatch&) = delete;
+  ~StepWatch() { disarm(); }
+
+  void arm(milliseconds after) {
+    if (!timer_) return;
+    // A relative due time: negative, in 100-nanosecond units.
+    ULARGE_INTEGER due;
+    due.QuadPart = static_cast<ULONGLONG>(-static_cast<LONGLONG>(after.count()) * 10'000);
+    FILETIME when{due.LowPart, due.HighPart};
+    ::SetThreadpoolTimer(timer_.get(), &when, 0, 0);
+  }
+
+  // Also waits for a callback already running, so none runs once this returns.
+  void disarm() {
+    if (!timer_) return;
+    ::SetThreadpoolTimer(timer_.get(), nullptr, 0, 0);
+    ::WaitForThreadpoolTimerCallbacks(timer_.get(), TRUE);
+  }
+
+ private:
+  static void CALLBACK expire(PTP_CALLBACK_INSTANCE, void* request, PTP_TIMER) noexcept {
+    cap_timeouts(static_cast<HINTERNET>(request), milliseconds(1));
+  }
+
+  sys::UniqueThreadpoolTimer timer_;
+};
+
+// One transfer's clock against its pace.
+class PacedTransfer {
+ public:
+  explicit PacedTransfer(TransferPace pace) : pace_(pace), began_(std::chrono::steady_clock::now()) {}
+
+  // Runs one blocking WinHTTP step on `request` within the pace's limit; false when it
+  // failed, and then `cut_short()` tells whether the limit ended it.
+  template <typename Step>
+  bool run(HINTERNET request, StepWatch& watch, Step&& step) {
+    const milliseconds limit = pace_.wait_limit(elapsed());
+    step_end_ = elapsed() + limit;
+    watch.disarm();
+    cap_timeouts(request, limit);
+    watch.arm(limit);
+    const bool ok = step();
+    const DWORD code = ::GetLastError();
+    watch.disarm();
+    ::SetLastError(code);
+    return ok;
+  }
+
+  bool cut_short() const { return elapsed() + limit_tolerance >= step_end_; }
+
+  UpdateStatus check(std::uint64_t received, const HttpsUrl& url) { return pace_.check(elapsed(), received, url.text()); }
+  UpdateError failure(const HttpsUrl& url) const { return pace_.failure(url.text()); }
+
+ private:
+  milliseconds elapsed() const {
+    return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - began_);
+  }
+
+  TransferPace pace_;
+  std::chrono::steady_clock::time_point began_;
+  milliseconds step_end_{0};
+};
 
 std::string system_text(DWORD code) {
   wchar_t* buffer = nullptr;
@@ -39,6 +136,12 @@ UpdateError failure(const HttpsUrl& url, const char* step) {
                       winhttp_error_text(code, system_text(code)));
 }
 
+// The same for a step run within the pace: one that its limit ended fails with the pace.
+UpdateError paced_failure(const PacedTransfer& transfer, const HttpsUrl& url, const char* step) {
+  if (transfer.cut_short()) return transfer.failure(url);
+  return failure(url, step);
+}
+
 UniqueInternetHandle open_session() {
   UniqueInternetHandle session(::WinHttpOpen(L"Tovima updater", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
                                              WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
@@ -48,7 +151,6 @@ UniqueInternetHandle open_session() {
                                 WINHTTP_NO_PROXY_BYPASS, 0));
   }
   if (session) {
-    ::WinHttpSetTimeouts(session.get(), 30000, 30000, 30000, 60000);
     DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
     if (!::WinHttpSetOption(session.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) {
       protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
@@ -92,8 +194,9 @@ UpdateError too_large(const HttpsUrl& url, std::size_t max_bytes) {
 
 }  // namespace
 
-UpdateStatus https_get(const HttpsUrl& start, std::size_t max_bytes,
+UpdateStatus https_get(const HttpsUrl& start, std::size_t max_bytes, TransferPace pace,
                        const std::function<UpdateStatus(std::string_view)>& sink) {
+  PacedTransfer transfer(pace);
   const UniqueInternetHandle session = open_session();
   if (!session) return failure(start, "open a connection to");
 
@@ -106,14 +209,22 @@ UpdateStatus https_get(const HttpsUrl& start, std::size_t max_bytes,
                                                             WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                                             WINHTTP_FLAG_SECURE));
     if (!request) return failure(url, "request");
+    // Declared after the request, so that it is disarmed before the request closes.
+    StepWatch watch(request.get());
     DWORD no_redirects = WINHTTP_DISABLE_REDIRECTS;
     if (!::WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects, sizeof no_redirects)) {
       return failure(url, "request");
     }
-    if (!::WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
-      return failure(url, "connect to");
+    if (!transfer.run(request.get(), watch, [&] {
+          return ::WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
+                                      0) != FALSE;
+        })) {
+      return paced_failure(transfer, url, "connect to");
     }
-    if (!::WinHttpReceiveResponse(request.get(), nullptr)) return failure(url, "receive an answer from");
+    if (UpdateStatus late = transfer.check(0, url)) return late;
+    if (!transfer.run(request.get(), watch, [&] { return ::WinHttpReceiveResponse(request.get(), nullptr) != FALSE; })) {
+      return paced_failure(transfer, url, "receive an answer from");
+    }
 
     const std::optional<DWORD> status = status_code(request.get());
     if (!status) return failure(url, "read the answer from");
@@ -137,10 +248,18 @@ UpdateStatus https_get(const HttpsUrl& start, std::size_t max_bytes,
     std::vector<char> buffer(64 * 1024);
     std::size_t total = 0;
     while (true) {
-      DWORD read = 0;
-      if (!::WinHttpReadData(request.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read)) {
-        return failure(url, "read the answer from");
+      if (UpdateStatus slow = transfer.check(total, url)) return slow;
+      // Waits for what the server sends next, then reads only that, so that no read waits
+      // for a full buffer and the pace is checked as the bytes come.
+      DWORD available = 0;
+      if (!transfer.run(request.get(), watch,
+                        [&] { return ::WinHttpQueryDataAvailable(request.get(), &available) != FALSE; })) {
+        return paced_failure(transfer, url, "read the answer from");
       }
+      if (available == 0) return std::nullopt;
+      DWORD read = 0;
+      const DWORD wanted = std::min<DWORD>(available, static_cast<DWORD>(buffer.size()));
+      if (!::WinHttpReadData(request.get(), buffer.data(), wanted, &read)) return failure(url, "read the answer from");
       if (read == 0) return std::nullopt;
       total += read;
       if (total > max_bytes) return too_large(url, max_bytes);

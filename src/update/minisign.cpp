@@ -146,11 +146,24 @@ void PackageVerifier::update(std::string_view bytes) {
   }
 }
 
-UpdateStatus PackageVerifier::finish() {
-  if (signature_.key_id != key_.key_id) {
-    return update_error("the package was signed with key " + key_id_text(signature_.key_id) +
-                        ", not with the configured key " + key_id_text(key_.key_id));
+UpdateStatus verify_trusted_comment(const MinisignPublicKey& key, const MinisignSignature& signature) {
+  ensure_sodium();
+  if (signature.key_id != key.key_id) {
+    return update_error("the package was signed with key " + key_id_text(signature.key_id) +
+                        ", not with the configured key " + key_id_text(key.key_id));
   }
+  std::string signed_comment(reinterpret_cast<const char*>(signature.signature.data()), signature.signature.size());
+  signed_comment += signature.trusted_comment;
+  if (crypto_sign_verify_detached(signature.global_signature.data(),
+                                  reinterpret_cast<const unsigned char*>(signed_comment.data()),
+                                  signed_comment.size(), key.key.data()) != 0) {
+    return update_error("the signature's trusted comment does not verify");
+  }
+  return std::nullopt;
+}
+
+UpdateStatus PackageVerifier::finish() {
+  if (signature_.key_id != key_.key_id) return verify_trusted_comment(key_, signature_);
   int verified = -1;
   if (signature_.prehashed) {
     unsigned char digest[crypto_generichash_BYTES_MAX];
@@ -162,15 +175,7 @@ UpdateStatus PackageVerifier::finish() {
                                            key_.key.data());
   }
   if (verified != 0) return update_error("the package's signature does not verify");
-
-  std::string signed_comment(reinterpret_cast<const char*>(signature_.signature.data()), signature_.signature.size());
-  signed_comment += signature_.trusted_comment;
-  if (crypto_sign_verify_detached(signature_.global_signature.data(),
-                                  reinterpret_cast<const unsigned char*>(signed_comment.data()),
-                                  signed_comment.size(), key_.key.data()) != 0) {
-    return update_error("the signature's trusted comment does not verify");
-  }
-  return std::nullopt;
+  return verify_trusted_comment(key_, signature_);
 }
 
 UpdateStatus verify_package(const MinisignPublicKey& key, const MinisignSignature& signature,

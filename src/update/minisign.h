@@ -51,6 +51,10 @@ UpdateResult<MinisignPublicKey> parse_public_key_file(std::string_view file_text
 UpdateResult<MinisignSignature> parse_signature(std::string_view description_value);
 UpdateResult<MinisignSignature> parse_signature_file(std::string_view file_text);
 
+// Whether the signature is by `key` and its trusted comment is the one signed with it (the
+// global signature). Needs no package, so a release's comment is read before its download.
+UpdateStatus verify_trusted_comment(const MinisignPublicKey& key, const MinisignSignature& signature);
+
 // Checks a package fed in pieces, so a large download need not sit in memory when it is
 // signed in the prehashed form. The key id is compared before anything is read.
 class PackageVerifier {

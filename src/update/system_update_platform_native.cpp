@@ -5,10 +5,12 @@ namespace {
 
 class UnsupportedPlatform final : public UpdatePlatform {
  public:
-  UpdateResult<std::string> fetch(const HttpsUrl&, std::size_t) override { return unsupported(); }
-  UpdateResult<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl&, std::size_t, std::string_view) override {
+  UpdateResult<std::string> fetch(const HttpsUrl&, std::size_t, TransferPace) override { return unsupported(); }
+  UpdateResult<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl&, std::size_t, std::string_view,
+                                                            TransferPace) override {
     return unsupported();
   }
+  void remove_leftover_downloads() override {}
   UpdateStatus start_installer(DownloadedPackage&, const std::vector<std::string>&) override { return unsupported(); }
   void exit_process() override {}
 

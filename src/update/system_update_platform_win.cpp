@@ -5,13 +5,16 @@
 #include <shellapi.h>
 #include <sodium.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
+#include "sys/dir_listing.h"
 #include "sys/unique_handle.h"
 #include "sys/utf16.h"
 #include "update/command_line.h"
+#include "update/download_folder.h"
 #include "update/https_get_win.h"
 
 namespace tovima::update {
@@ -21,23 +24,41 @@ using sys::UniqueFileHandle;
 
 std::string last_error_text() { return "Windows error " + std::to_string(::GetLastError()); }
 
-// A new folder of our own under the user's temporary folder, named with random bytes so
-// that nobody can prepare it in advance.
-UpdateResult<std::filesystem::path> make_private_folder() {
+std::optional<std::filesystem::path> temporary_folder() {
   wchar_t temp[MAX_PATH + 1];
   const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
-  if (length == 0 || length > MAX_PATH) return update_error("no temporary folder: " + last_error_text());
+  if (length == 0 || length > MAX_PATH) return std::nullopt;
+  return std::filesystem::path(temp);
+}
+
+// A new folder of our own under the user's temporary folder (download_folder.h).
+UpdateResult<std::filesystem::path> make_private_folder() {
+  const std::optional<std::filesystem::path> temp = temporary_folder();
+  if (!temp) return update_error("no temporary folder: " + last_error_text());
   if (sodium_init() < 0) return update_error("no source of random numbers");
   for (int attempt = 0; attempt < 8; ++attempt) {
-    unsigned char random[8];
-    randombytes_buf(random, sizeof random);
-    char hex[sizeof random * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, random, sizeof random);
-    const std::filesystem::path folder = std::filesystem::path(temp) / ("tovima-update-" + std::string(hex));
+    std::array<unsigned char, 8> random;
+    randombytes_buf(random.data(), random.size());
+    const std::filesystem::path folder = *temp / download_folder_name(random);
     if (::CreateDirectoryW(folder.c_str(), nullptr)) return folder;
     if (::GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
   return update_error("could not create a temporary folder for the update: " + last_error_text());
+}
+
+// Removes a leftover download folder with its files. A file that cannot be removed (the
+// installer still runs from it: Windows keeps a running program's file) keeps the folder;
+// so does anything but plain files, which we never put there.
+void remove_leftover(const std::filesystem::path& folder) {
+  const std::optional<std::vector<sys::DirEntry>> entries = sys::list_directory(folder);
+  if (!entries) return;
+  for (const sys::DirEntry& entry : *entries) {
+    if (entry.is_directory || entry.is_link) return;
+  }
+  for (const sys::DirEntry& entry : *entries) {
+    if (!::DeleteFileW((folder / entry.name).c_str())) return;
+  }
+  ::RemoveDirectoryW(folder.c_str());
 }
 
 class PackageFile final : public DownloadedPackage {
@@ -82,9 +103,9 @@ class PackageFile final : public DownloadedPackage {
 
 class WindowsUpdatePlatform final : public UpdatePlatform {
  public:
-  UpdateResult<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes) override {
+  UpdateResult<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes, TransferPace pace) override {
     std::string body;
-    UpdateStatus error = https_get(url, max_bytes, [&](std::string_view bytes) -> UpdateStatus {
+    UpdateStatus error = https_get(url, max_bytes, pace, [&](std::string_view bytes) -> UpdateStatus {
       body.append(bytes);
       return std::nullopt;
     });
@@ -93,7 +114,7 @@ class WindowsUpdatePlatform final : public UpdatePlatform {
   }
 
   UpdateResult<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl& url, std::size_t max_bytes,
-                                                            std::string_view file_name) override {
+                                                            std::string_view file_name, TransferPace pace) override {
     UpdateResult<std::filesystem::path> folder = make_private_folder();
     if (auto* error = std::get_if<UpdateError>(&folder)) return *error;
     const std::filesystem::path& folder_path = std::get<std::filesystem::path>(folder);
@@ -102,7 +123,7 @@ class WindowsUpdatePlatform final : public UpdatePlatform {
     UniqueFileHandle out(::CreateFileW(package->file().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return update_error("could not create the download file: " + last_error_text());
-    UpdateStatus error = https_get(url, max_bytes, [&](std::string_view bytes) -> UpdateStatus {
+    UpdateStatus error = https_get(url, max_bytes, pace, [&](std::string_view bytes) -> UpdateStatus {
       DWORD written = 0;
       if (!::WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
           written != bytes.size()) {
@@ -129,6 +150,18 @@ class WindowsUpdatePlatform final : public UpdatePlatform {
     if (!::ShellExecuteExW(&info)) return update_error("could not start the installer: " + last_error_text());
     package.mark_started();
     return std::nullopt;
+  }
+
+  void remove_leftover_downloads() override {
+    const std::optional<std::filesystem::path> temp = temporary_folder();
+    if (!temp) return;
+    const std::optional<std::vector<sys::DirEntry>> entries = sys::list_directory(*temp);
+    if (!entries) return;
+    for (const sys::DirEntry& entry : *entries) {
+      if (entry.is_directory && !entry.is_link && is_download_folder_name(sys::to_utf8(entry.name))) {
+        remove_leftover(*temp / entry.name);
+      }
+    }
   }
 
   void exit_process() override {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "update/https_url.h"
+#include "update/transfer_pace.h"
 #include "update/update_error.h"
 
 namespace tovima::update {
@@ -32,13 +33,19 @@ class UpdatePlatform {
   virtual ~UpdatePlatform() = default;
 
   // GET over HTTPS with certificate checks; redirects only to https addresses; the body of
-  // a 200 answer, refused as soon as it exceeds `max_bytes`.
-  virtual UpdateResult<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes) = 0;
+  // a 200 answer, refused as soon as it exceeds `max_bytes`, and ended with the pace's
+  // error as soon as the transfer falls behind `pace`.
+  virtual UpdateResult<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes, TransferPace pace) = 0;
 
   // The same request streamed into a new file named `file_name` in a new private temporary
   // folder.
   virtual UpdateResult<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl& url, std::size_t max_bytes,
-                                                                    std::string_view file_name) = 0;
+                                                                    std::string_view file_name, TransferPace pace) = 0;
+
+  // Removes the temporary folders that earlier downloads left behind (the installer that
+  // ran from one cannot remove it), except any still in use. Called while this process
+  // downloads nothing, so that a folder just made is not taken for a leftover.
+  virtual void remove_leftover_downloads() = 0;
 
   // Starts the package as a program with the arguments, without waiting for it.
   virtual UpdateStatus start_installer(DownloadedPackage& package, const std::vector<std::string>& arguments) = 0;

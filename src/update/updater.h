@@ -3,6 +3,10 @@
 // package, verifies its minisign signature against the configured key and only then starts
 // it as the installer, ending the process with exit code 0.
 //
+// The description is not signed; the signature's trusted comment is (release_comment.h).
+// A newer release is taken only when its comment verifies and names the offered version
+// and the package's file, so a signed old package cannot be offered as new again.
+//
 // Every failure comes back as an error text that names what failed; nothing that did not
 // verify is ever started. Blocking: callers on the async runtime run it on a thread that
 // may wait. Methods are const and keep no state between calls, so the loop and the two
@@ -16,6 +20,7 @@
 #include "update/minisign.h"
 #include "update/release_description.h"
 #include "update/semver.h"
+#include "update/transfer_pace.h"
 #include "update/update_error.h"
 #include "update/update_platform.h"
 
@@ -30,6 +35,7 @@ struct UpdaterConfig {
   std::vector<std::string> endpoints;       // https addresses of the release description
   std::string pubkey;                       // minisign public key file, base64, one line
   std::vector<std::string> installer_args;  // given to the installer, in order
+  TransferLimits limits;                    // how slow a server may be
 };
 
 class Updater {
@@ -38,22 +44,30 @@ class Updater {
   static UpdateResult<Updater> create(const UpdaterConfig& config, UpdatePlatform& platform);
 
   // The release description of a newer release, nothing when the endpoint names no newer
-  // version, or an error. Endpoints are asked in order until one answers with a readable
-  // description; the error is the last one's.
+  // version (an older or the same one), or an error. A newer release whose signature's
+  // trusted comment does not verify or does not name its version and file is an error.
+  // Endpoints are asked in order until one answers with a usable description; the error
+  // is the last one's.
   UpdateResult<std::optional<ReleaseDescription>> check() const;
 
-  // Downloads, verifies and starts the release's installer, then ends the process. Returns
-  // only with an error (or, with a platform whose exit_process returns, with nothing).
+  // Checks the release's trusted comment again, downloads, verifies and starts the
+  // release's installer, then ends the process. Returns only with an error (or, with a
+  // platform whose exit_process returns, with nothing).
   UpdateStatus download_and_install(const ReleaseDescription& release) const;
 
  private:
   Updater(SemanticVersion current, std::vector<HttpsUrl> endpoints, MinisignPublicKey key,
-          std::vector<std::string> installer_args, UpdatePlatform& platform);
+          std::vector<std::string> installer_args, TransferLimits limits, UpdatePlatform& platform);
+
+  // The release's signature, once its trusted comment verifies, names the release's
+  // version and file, and that version is newer than ours.
+  UpdateResult<MinisignSignature> vouched_signature(const ReleaseDescription& release) const;
 
   SemanticVersion current_;
   std::vector<HttpsUrl> endpoints_;
   MinisignPublicKey key_;
   std::vector<std::string> installer_args_;
+  TransferLimits limits_;
   UpdatePlatform* platform_;
 };
 

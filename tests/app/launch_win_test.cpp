@@ -63,7 +63,7 @@ TEST(LaunchWinTest, StartsARealProgramAndCountsItInUsageJson) {
   desktop::WindowDeclaration launcher;
   launcher.label = "main";
   app.add_window(launcher).visible = true;
-  ProgramCommands commands(state, update::UpdaterConfig{"1.0.0", {}, "", {}}, update::make_system_update_platform());
+  ProgramCommands commands(state, update::UpdaterConfig{"1.0.0", {}, "", {}, {}}, update::make_system_update_platform());
   const desktop::CommandHandler dispatcher = commands.dispatcher(app);
 
   test_support::RecordedReplies replies;

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include "index/usage_file.h"
 #include "search/prepared.h"
 #include "support/fake_app.h"
 #include "support/fake_update_platform.h"
+#include "support/gated_update_platform.h"
 #include "support/recorded_reply.h"
 #include "support/scoped_env_var.h"
 #include "support/temp_dir.h"
@@ -41,7 +43,7 @@ class ProgramCommandsTest : public ::testing::Test {
       return std::nullopt;
     };
     commands_ = std::make_unique<ProgramCommands>(
-        state_, update::UpdaterConfig{"1.0.1", {endpoint}, std::string(fixtures::key_a_setting), {"/S"}},
+        state_, update::UpdaterConfig{"1.0.1", {endpoint}, std::string(fixtures::release_key_setting), {"/S"}, {}},
         std::move(platform), std::move(shell));
     dispatcher_ = commands_->dispatcher(app_);
   }
@@ -55,7 +57,7 @@ class ProgramCommandsTest : public ::testing::Test {
   }
 
   void offer(const char* version) {
-    platform_->bodies[endpoint] = fixtures::release_description(version, package_url, fixtures::prehashed_by_a);
+    platform_->bodies[endpoint] = fixtures::release_description(version, package_url);
     platform_->bodies[package_url] = std::string(fixtures::package);
   }
 
@@ -87,6 +89,24 @@ TEST_F(ProgramCommandsTest, UpdateCommandsAskTheConfiguredUpdater) {
   EXPECT_FALSE(platform_->started_with);
 }
 
+// The update loop's first job, queued before its 30-second wait, clears what earlier
+// downloads left; a check asked meanwhile comes after it.
+TEST(ProgramCommandsUpdates, TheLoopFirstRemovesLeftoverDownloads) {
+  auto owned = std::make_unique<test_support::GatedUpdatePlatform>();
+  test_support::GatedUpdatePlatform& platform = *owned;
+  platform.open();
+  const auto state = std::make_shared<AppState>(base::Settings{}, search::Catalog{}, model::Usage{});
+  test_support::FakeApp app;
+  ProgramCommands commands(state, {"1.0.1", {endpoint}, std::string(fixtures::release_key_setting), {"/S"}, {}},
+                           std::move(owned));
+  const desktop::CommandHandler dispatcher = commands.dispatcher(app);
+  commands.spawn_update_check(app);
+  test_support::RecordedReplies replies;
+  ASSERT_TRUE(dispatcher({"check_update", json::object(), replies.responder("check_update")}));
+  ASSERT_TRUE(replies.wait_for(1));
+  EXPECT_EQ(platform.order(), (std::vector<std::string>{"remove leftovers", std::string("fetch ") + endpoint}));
+}
+
 // The native data folder follows TMPDIR; the Windows one is the shell's (see the Wine test
 // of a whole launch).
 #if !defined(_WIN32)
@@ -99,6 +119,51 @@ TEST_F(ProgramCommandsTest, LaunchReachesTheSharedStateAndTheGivenShell) {
   ASSERT_EQ(saved.items.count("notepad"), 1u);
   EXPECT_EQ(saved.items.at("notepad").count, 1u);
   EXPECT_EQ(saved.queries.at("note").at("notepad"), 1u);
+}
+
+// Four update calls held by a stalled server (more than the runtime has workers) leave
+// "launch" its worker: it is answered and its item started while they still wait.
+TEST(ProgramCommandsUpdates, StalledUpdatesNeverHoldALaunch) {
+  test_support::TempDir temp;
+  test_support::ScopedEnvVar data_dir{"TMPDIR", temp.path().string()};
+  model::Entry entry;
+  entry.id = "notepad";
+  entry.name = "Notepad";
+  entry.launch = model::FileLaunch{"C:\\Windows\\notepad.exe", "", ""};
+  const auto state = std::make_shared<AppState>(base::Settings{}, search::prepare_search_items({entry}), model::Usage{});
+  auto owned = std::make_unique<test_support::GatedUpdatePlatform>();
+  test_support::GatedUpdatePlatform& platform = *owned;
+  platform.answers.bodies[endpoint] = fixtures::release_description("1.0.1", package_url);
+  std::atomic<bool> started{false};
+  ShellJobs shell = system_shell_jobs();
+  shell.start_entry = [&started](const std::string&, const std::string&, const std::string&, bool,
+                                 base::Language) -> std::optional<std::string> {
+    started = true;
+    return std::nullopt;
+  };
+  test_support::FakeApp app;
+  ProgramCommands commands(state, {"1.0.1", {endpoint}, std::string(fixtures::release_key_setting), {"/S"}, {}},
+                           std::move(owned), std::move(shell));
+  const desktop::CommandHandler dispatcher = commands.dispatcher(app);
+
+  test_support::RecordedReplies updates;
+  for (const char* name : {"check_update", "install_update", "check_update", "install_update"}) {
+    ASSERT_TRUE(dispatcher({name, json::object(), updates.responder(name)}));
+  }
+  ASSERT_TRUE(platform.wait_for_requests(1));
+
+  test_support::RecordedReplies launched;
+  ASSERT_TRUE(dispatcher({"launch", json{{"id", "notepad"}, {"elevated", false}}, launched.responder("launch")}));
+  EXPECT_TRUE(launched.wait_for(1));
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(updates.all().empty());
+
+  platform.open();
+  ASSERT_TRUE(updates.wait_for(4));
+  for (const desktop::CommandReply& reply : updates.all()) EXPECT_TRUE(reply.ok) << reply.error;
+  // One check for both "check_update" calls, then one installation (whose fresh check
+  // found nothing newer) for both "install_update" calls.
+  EXPECT_EQ(platform.order(), (std::vector<std::string>{std::string("fetch ") + endpoint, std::string("fetch ") + endpoint}));
 }
 
 TEST_F(ProgramCommandsTest, SetSettingsAppliesThePagesRecordAndAnnouncesIt) {

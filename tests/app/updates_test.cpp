@@ -22,9 +22,12 @@ class Updates : public testing::Test {
  protected:
   Updates()
       : state_(std::make_shared<AppState>(base::Settings{}, search::Catalog{}, model::Usage{})),
-        context_{app_, state_, {"1.0.1", {k_endpoint}, std::string(fixtures::key_a_setting), k_switches}, platform_} {}
+        context_{app_,
+                 state_,
+                 {"1.0.1", {k_endpoint}, std::string(fixtures::release_key_setting), k_switches, {}},
+                 platform_} {}
 
-  void offer(const char* version, std::string_view signature = fixtures::prehashed_by_a) {
+  void offer(const char* version, std::string_view signature = fixtures::release_1_0_2) {
     platform_.bodies[k_endpoint] = fixtures::release_description(version, k_package, signature);
     platform_.bodies[k_package] = std::string(fixtures::package);
   }
@@ -54,16 +57,16 @@ TEST_F(Updates, TheApplicationConfigurationSetsUpTheUpdater) {
 }
 
 TEST_F(Updates, CheckAnswersTheNewerVersionNullOrTheError) {
-  EXPECT_EQ(check_update_reply(context_).error, "could not connect to tovima.sarvint.com");
-  EXPECT_FALSE(check_update_reply(context_).ok);
+  EXPECT_EQ(check_update_reply(check_for_update(context_)).error, "could not connect to tovima.sarvint.com");
+  EXPECT_FALSE(check_update_reply(check_for_update(context_)).ok);
 
   offer("1.0.1");
-  const desktop::CommandReply none = check_update_reply(context_);
+  const desktop::CommandReply none = check_update_reply(check_for_update(context_));
   ASSERT_TRUE(none.ok);
   EXPECT_TRUE(none.value.is_null());
 
   offer("1.0.2");
-  const desktop::CommandReply newer = check_update_reply(context_);
+  const desktop::CommandReply newer = check_update_reply(check_for_update(context_));
   ASSERT_TRUE(newer.ok);
   EXPECT_EQ(newer.value, nlohmann::json("1.0.2"));
   // It neither installs nor touches any window.
@@ -72,8 +75,8 @@ TEST_F(Updates, CheckAnswersTheNewerVersionNullOrTheError) {
 }
 
 TEST_F(Updates, InstallAnswersNullWithoutDownloadingWhenNothingIsNewer) {
-  offer("1.0.0");
-  const desktop::CommandReply reply = install_update_reply(context_);
+  offer("1.0.0", fixtures::release_1_0_0);
+  const desktop::CommandReply reply = install_update_reply(install_available_update(context_));
   ASSERT_TRUE(reply.ok);
   EXPECT_TRUE(reply.value.is_null());
   EXPECT_EQ(platform_.requests, std::vector<std::string>{k_endpoint});
@@ -82,7 +85,7 @@ TEST_F(Updates, InstallAnswersNullWithoutDownloadingWhenNothingIsNewer) {
 TEST_F(Updates, InstallChecksAgainAndInstallsAtOnceEvenWithTheLauncherVisible) {
   add_launcher(true);
   offer("1.0.2");
-  install_update_reply(context_);
+  install_update_reply(install_available_update(context_));
   EXPECT_EQ(platform_.requests, (std::vector<std::string>{k_endpoint, k_package}));
   EXPECT_EQ(platform_.started_with, k_switches);
   EXPECT_TRUE(platform_.exited);
@@ -91,11 +94,23 @@ TEST_F(Updates, InstallChecksAgainAndInstallsAtOnceEvenWithTheLauncherVisible) {
 
 TEST_F(Updates, InstallAnswersTheErrorOfAPackageThatDoesNotVerify) {
   offer("1.0.2", fixtures::prehashed_by_b);
-  const desktop::CommandReply reply = install_update_reply(context_);
+  const desktop::CommandReply reply = install_update_reply(install_available_update(context_));
   EXPECT_FALSE(reply.ok);
   EXPECT_EQ(reply.error,
-            "the package was signed with key A71A35806906DA8F, not with the configured key C60C601C00E9EB8B");
+            "the package was signed with key A71A35806906DA8F, not with the configured key 1BE14CC54724A374");
   EXPECT_FALSE(platform_.started_with);
+}
+
+// A job that ended abnormally still answers, with an error of its own.
+TEST_F(Updates, AnInterruptedJobIsAnsweredAsAnError) {
+  EXPECT_EQ(check_update_reply(or_interrupted(std::optional<update::CheckOutcome>())).error,
+            "the update check was interrupted");
+  EXPECT_EQ(install_update_reply(or_interrupted(std::optional<update::UpdateStatus>())).error,
+            "the update was interrupted");
+  const desktop::CommandReply passed_on =
+      check_update_reply(or_interrupted(std::optional<update::CheckOutcome>(std::optional<std::string>("1.0.2"))));
+  ASSERT_TRUE(passed_on.ok);
+  EXPECT_EQ(passed_on.value, nlohmann::json("1.0.2"));
 }
 
 TEST_F(Updates, IdleMeansNoIndexRunAndNoVisibleLauncher) {

@@ -29,23 +29,28 @@ class FakeUpdatePlatform final : public update::UpdatePlatform {
   std::map<std::string, std::string> bodies;  // by URL text; a missing URL cannot be reached
   std::vector<std::string> requests;          // URL texts, in order
   std::vector<std::size_t> limits;            // the size limit of each request
+  std::vector<update::TransferPace> paces;    // the pace of each request
+  int leftover_removals = 0;
   std::string downloaded_name;
   std::optional<std::vector<std::string>> started_with;  // the installer's arguments
   std::optional<update::UpdateError> start_error;
   bool exited = false;
 
-  update::UpdateResult<std::string> fetch(const update::HttpsUrl& url, std::size_t max_bytes) override {
+  update::UpdateResult<std::string> fetch(const update::HttpsUrl& url, std::size_t max_bytes,
+                                          update::TransferPace pace) override {
     requests.push_back(url.text());
     limits.push_back(max_bytes);
+    paces.push_back(pace);
     const auto found = bodies.find(url.text());
     if (found == bodies.end()) return update::update_error("could not connect to " + url.host);
     return found->second;
   }
   update::UpdateResult<std::unique_ptr<update::DownloadedPackage>> download(const update::HttpsUrl& url,
                                                                             std::size_t max_bytes,
-                                                                            std::string_view file_name) override {
+                                                                            std::string_view file_name,
+                                                                            update::TransferPace pace) override {
     downloaded_name = std::string(file_name);
-    update::UpdateResult<std::string> body = fetch(url, max_bytes);
+    update::UpdateResult<std::string> body = fetch(url, max_bytes, pace);
     if (auto* error = std::get_if<update::UpdateError>(&body)) return *error;
     return std::unique_ptr<update::DownloadedPackage>(std::make_unique<Package>(std::get<std::string>(body)));
   }
@@ -54,6 +59,7 @@ class FakeUpdatePlatform final : public update::UpdatePlatform {
     started_with = arguments;
     return std::nullopt;
   }
+  void remove_leftover_downloads() override { ++leftover_removals; }
   void exit_process() override { exited = true; }
 };
 

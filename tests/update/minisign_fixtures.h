@@ -47,6 +47,51 @@ inline constexpr std::string_view prehashed_by_b =
     "trusted comment: signed by b\n"
     "spj+bWJ2B4joRod/cf2StfUvalIVxVDmh0JnxfwiNvrPHH91NIsHNdWf9e53UcuZXaZVMWuvp6MWg7wnSRk6DQ==\n";
 
+// The release key: id 1BE14CC54724A374. Its signatures of `package` carry trusted comments
+// in the form that scripts/package writes (release_comment.h), or, for the refusals, not.
+inline constexpr std::string_view release_key_file =
+    "untrusted comment: minisign public key 1BE14CC54724A374\n"
+    "RWR0oyRHxUzhG4NvW6S5KBSR9bbcIskHI9TBiZTbmUfvSrfmMAzxaUXA\n";
+inline constexpr std::string_view release_key_setting =
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMUJFMTRDQzU0NzI0QTM3NApSV1Iwb3lSSHhVemhHNE52VzZTNUtCU1I5YmJj"
+    "SXNrSEk5VEJpWlRibVVmdlNyZm1NQXp4YVVYQQo=";
+
+// "tovima-release version:1.0.2 file:tovima-1.0.2-setup.exe", prehashed.
+inline constexpr std::string_view release_1_0_2 =
+    "untrusted comment: signature from minisign secret key\n"
+    "RUR0oyRHxUzhG+4w8/yEMbU+p7L5smEKSf/TJbLwcni8QLlK1eGsOt8l24PF5r9IYZr45vKAfVSTWo0+Jmh86biXfE/pXjQv6A0=\n"
+    "trusted comment: tovima-release version:1.0.2 file:tovima-1.0.2-setup.exe\n"
+    "in5lGDtcAk4J3I8J0VgmYEU2+yVUBlGCJcWbCoFYs4Yk+PFkCQfwyzEzLR8tYjV9uTD9NGmM+Uc4BSU4AZq4Dg==\n";
+
+// The same comment in the legacy form (-l).
+inline constexpr std::string_view release_1_0_2_legacy =
+    "untrusted comment: signature from minisign secret key\n"
+    "RWR0oyRHxUzhG9UjxMevrlBGP1fXVFZie/x61ey7rdsrDx5pIOo21tssaedOl1aBJVYqQxu9/3saBI2cEu1j15HBwnERDzXsqwc=\n"
+    "trusted comment: tovima-release version:1.0.2 file:tovima-1.0.2-setup.exe\n"
+    "EKtcDHlqkIxURPAe52F9Rw5QKHECq6WOjQFAnivuCT6Jy+7Nq3mXytnU07h8OYi1bvXnXs+sO8pSIU/1nOEEAA==\n";
+
+// An older release, "tovima-release version:1.0.0 file:tovima-1.0.0-setup.exe": what a
+// replay or a downgrade would serve.
+inline constexpr std::string_view release_1_0_0 =
+    "untrusted comment: signature from minisign secret key\n"
+    "RUR0oyRHxUzhG+4w8/yEMbU+p7L5smEKSf/TJbLwcni8QLlK1eGsOt8l24PF5r9IYZr45vKAfVSTWo0+Jmh86biXfE/pXjQv6A0=\n"
+    "trusted comment: tovima-release version:1.0.0 file:tovima-1.0.0-setup.exe\n"
+    "24+vOMee8Vr0KpXmR2fahUZxW5vAXQ4yuqsycn/mDeFcGRyDMEA5pcNePyCAYyGx2G8nursI82pjrjP0i4JfCA==\n";
+
+// Version 1.0.2 under another file name: "... file:tovima-1.0.2-other.exe".
+inline constexpr std::string_view release_1_0_2_other_file =
+    "untrusted comment: signature from minisign secret key\n"
+    "RUR0oyRHxUzhG+4w8/yEMbU+p7L5smEKSf/TJbLwcni8QLlK1eGsOt8l24PF5r9IYZr45vKAfVSTWo0+Jmh86biXfE/pXjQv6A0=\n"
+    "trusted comment: tovima-release version:1.0.2 file:tovima-1.0.2-other.exe\n"
+    "qowlOX2004atKrcG5ggyKLC0R5Nq92b0a7wqxY0brmV4zSfguRiMD0k8Mm/ohWFd6AnG3ksjFP9F+3w5h27OAA==\n";
+
+// The comment that scripts/package wrote before the fixed form: "tovima 1.0.2 tovima-1.0.2-setup.exe".
+inline constexpr std::string_view release_old_comment_form =
+    "untrusted comment: signature from minisign secret key\n"
+    "RUR0oyRHxUzhG+4w8/yEMbU+p7L5smEKSf/TJbLwcni8QLlK1eGsOt8l24PF5r9IYZr45vKAfVSTWo0+Jmh86biXfE/pXjQv6A0=\n"
+    "trusted comment: tovima 1.0.2 tovima-1.0.2-setup.exe\n"
+    "XGlDdZb57ImUwhJboz2g5jpNtTCDbWn5/jn54gHt2tbrhNgqJCQR2SvqFyiWSzpPCEHMekyfI7+k0etNXNUDCA==\n";
+
 // Standard base64 both ways, as the one-line key setting and the release description use.
 inline std::string base64(std::string_view bytes) {
   std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -68,7 +113,7 @@ inline std::string unbase64(std::string_view text) {
 
 // A release description offering `version` at `package_url` with `signature_file`.
 inline std::string release_description(std::string_view version, std::string_view package_url,
-                                       std::string_view signature_file = prehashed_by_a) {
+                                       std::string_view signature_file = release_1_0_2) {
   return std::string(R"({"version":")") + std::string(version) +
          R"(","notes":"n","pub_date":"2026-12-17T12:00:00Z","platforms":{"windows-x86_64":{"url":")" +
          std::string(package_url) + R"(","signature":")" + base64(signature_file) + R"("}}})";

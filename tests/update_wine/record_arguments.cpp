@@ -1,15 +1,21 @@
 // A stand-in installer for the update tests under Wine: writes its arguments, one a line,
 // to the file named by TOVIMA_TEST_INSTALLER_LOG, so the test sees that it ran and how.
+// With TOVIMA_TEST_INSTALLER_LINGER_MS it first runs for that long, as a real installer
+// does from the folder it was downloaded to; the report then also says it is ending.
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <string>
 
 int wmain() {
   wchar_t log_path[MAX_PATH];
   const DWORD length = ::GetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LOG", log_path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return 2;
+  wchar_t linger[16];
+  const DWORD linger_length = ::GetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LINGER_MS", linger, 16);
+  if (linger_length > 0 && linger_length < 16) ::Sleep(static_cast<DWORD>(_wtoi(linger)));
   int count = 0;
   wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (arguments == nullptr) return 3;

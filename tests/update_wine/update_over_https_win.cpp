@@ -2,71 +2,43 @@
 // update_over_https.sh starts: real WinHTTP, a real download into a private temporary
 // folder, real signature checks and a real start of a stand-in installer. Only the final
 // exit of the process is replaced, so the test survives a successful install.
-//
-// The script passes, in the environment: TOVIMA_TEST_SERVER (trusted certificate, in this
-// prefix only), TOVIMA_TEST_UNTRUSTED_SERVER (a certificate nobody trusts),
-// TOVIMA_TEST_PUBKEY (the test's own minisign key, one-line form) and TOVIMA_TEST_LOGS (a
-// folder for the stand-in installer's reports).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "update/system_update_platform.h"
+#include "update/download_folder.h"
 #include "update/updater.h"
+#include "update_wine/test_server_win.h"
 
 namespace tovima::update {
 namespace {
 
-std::string env(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
-
-// The system's platform, except that the end of the process is only written down.
-class ExitRecordingPlatform final : public UpdatePlatform {
- public:
-  UpdateResult<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes) override {
-    return real_->fetch(url, max_bytes);
-  }
-  UpdateResult<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl& url, std::size_t max_bytes,
-                                                            std::string_view name) override {
-    return real_->download(url, max_bytes, name);
-  }
-  UpdateStatus start_installer(DownloadedPackage& package, const std::vector<std::string>& arguments) override {
-    return real_->start_installer(package, arguments);
-  }
-  void exit_process() override { exited = true; }
-
-  bool exited = false;
-
- private:
-  std::unique_ptr<UpdatePlatform> real_ = make_system_update_platform();
-};
+namespace fs = std::filesystem;
+using test_server::env;
+using test_server::server;
+using test_server::was_requested;
 
 class UpdateOverHttps : public testing::Test {
  protected:
   void SetUp() override {
-    if (env("TOVIMA_TEST_SERVER").empty()) GTEST_SKIP() << "run by update_over_https.sh";
+    if (server().empty()) GTEST_SKIP() << "run by update_over_https.sh";
     // Each test's stand-in installer reports to a file of its own; the child inherits it.
-    log_ = std::filesystem::path(env("TOVIMA_TEST_LOGS")) /
+    log_ = fs::path(env("TOVIMA_TEST_LOGS")) /
            (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
     ::SetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LOG", log_.wstring().c_str());
   }
-
-  UpdaterConfig config(const std::string& endpoint) const {
-    return {"1.0.1", {endpoint}, env("TOVIMA_TEST_PUBKEY"), {"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART"}};
-  }
+  void TearDown() override { ::SetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LINGER_MS", nullptr); }
 
   Updater updater(const std::string& endpoint) {
-    UpdateResult<Updater> made = Updater::create(config(endpoint), platform_);
+    UpdateResult<Updater> made = Updater::create(test_server::test_config(endpoint), platform_);
     EXPECT_TRUE(std::holds_alternative<Updater>(made));
     return std::get<Updater>(std::move(made));
   }
@@ -75,7 +47,7 @@ class UpdateOverHttps : public testing::Test {
   std::string installer_report(std::chrono::seconds patience) const {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (std::filesystem::exists(log_)) {
+      if (fs::exists(log_)) {
         std::ifstream in(log_, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -86,12 +58,12 @@ class UpdateOverHttps : public testing::Test {
     return "(no report)";
   }
 
-  ExitRecordingPlatform platform_;
-  std::filesystem::path log_;
+  test_server::ExitRecordingPlatform platform_;
+  fs::path log_;
 };
 
 TEST_F(UpdateOverHttps, FindsVerifiesAndInstallsTheNewerRelease) {
-  const Updater found_by = updater(env("TOVIMA_TEST_SERVER") + "/latest.json");
+  const Updater found_by = updater(server() + "/latest.json");
   const auto checked = found_by.check();
   ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
   const auto& release = std::get<std::optional<ReleaseDescription>>(checked);
@@ -105,7 +77,7 @@ TEST_F(UpdateOverHttps, FindsVerifiesAndInstallsTheNewerRelease) {
 }
 
 TEST_F(UpdateOverHttps, NeverStartsATamperedPackage) {
-  const Updater found_by = updater(env("TOVIMA_TEST_SERVER") + "/tampered.json");
+  const Updater found_by = updater(server() + "/tampered.json");
   const auto checked = found_by.check();
   ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
   ASSERT_TRUE(std::get<std::optional<ReleaseDescription>>(checked));
@@ -118,20 +90,59 @@ TEST_F(UpdateOverHttps, NeverStartsATamperedPackage) {
   EXPECT_EQ(installer_report(std::chrono::seconds(3)), "(no report)");
 }
 
-TEST_F(UpdateOverHttps, AnswersNothingWhenTheReleaseIsNotNewer) {
-  const auto checked = updater(env("TOVIMA_TEST_SERVER") + "/same.json").check();
-  ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
-  EXPECT_FALSE(std::get<std::optional<ReleaseDescription>>(checked));
+// An older or the same version, validly signed for what it is, is nothing to install:
+// the check answers nothing and the package is never asked for.
+TEST_F(UpdateOverHttps, RefusesAnOlderOrTheSameVersion) {
+  struct Case {
+    const char* description;
+    const char* package;
+  };
+  const Case cases[] = {{"/same.json", "/tovima-1.0.1-setup.exe"}, {"/old.json", "/tovima-1.0.0-setup.exe"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    const auto checked = updater(server() + c.description).check();
+    ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
+    EXPECT_FALSE(std::get<std::optional<ReleaseDescription>>(checked));
+    EXPECT_TRUE(was_requested(c.description));
+    EXPECT_FALSE(was_requested(c.package));
+  }
+}
+
+// The description is not signed; the signature's trusted comment is. An offer that the
+// comment does not name exactly is refused before its package is downloaded.
+TEST_F(UpdateOverHttps, RefusesAnOfferThatTheTrustedCommentDoesNotName) {
+  struct Case {
+    const char* description;
+    const char* package;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"/replay.json", "/tovima-1.0.0-setup.exe",
+       "the package is signed as version 1.0.0, but the release description offers 9.9.9"},
+      {"/renamed.json", "/renamed-setup.exe",
+       "the package is signed as tovima-1.0.2-setup.exe, but the release description names \"renamed-setup.exe\""},
+      {"/other-form.json", "/tovima-1.0.3-setup.exe",
+       "the signature's trusted comment \"test release\" is not of the form "
+       "\"tovima-release version:<version> file:<file name>\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    const auto checked = updater(server() + c.description).check();
+    ASSERT_TRUE(std::holds_alternative<UpdateError>(checked));
+    EXPECT_EQ(std::get<UpdateError>(checked).text, c.error);
+    EXPECT_FALSE(was_requested(c.package));
+  }
+  EXPECT_FALSE(platform_.exited);
+  EXPECT_EQ(installer_report(std::chrono::seconds(1)), "(no report)");
 }
 
 TEST_F(UpdateOverHttps, FollowsARedirectOnTheSameServer) {
-  const auto checked = updater(env("TOVIMA_TEST_SERVER") + "/redirect-to-latest").check();
+  const auto checked = updater(server() + "/redirect-to-latest").check();
   ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
   EXPECT_TRUE(std::get<std::optional<ReleaseDescription>>(checked));
 }
 
 TEST_F(UpdateOverHttps, RefusesWhatIsNotASoundHttpsAnswer) {
-  const std::string server = env("TOVIMA_TEST_SERVER");
   struct Case {
     std::string endpoint;
     std::string reason;
@@ -139,9 +150,9 @@ TEST_F(UpdateOverHttps, RefusesWhatIsNotASoundHttpsAnswer) {
   const Case cases[] = {
       {env("TOVIMA_TEST_UNTRUSTED_SERVER") + "/latest.json",
        "could not connect to " + env("TOVIMA_TEST_UNTRUSTED_SERVER") + "/latest.json: "},
-      {server + "/redirect-to-http", "refused a redirect from " + server + "/redirect-to-http"},
-      {server + "/missing.json", server + "/missing.json answered HTTP 404"},
-      {server + "/big.json", "larger than 1048576 bytes"},
+      {server() + "/redirect-to-http", "refused a redirect from " + server() + "/redirect-to-http"},
+      {server() + "/missing.json", server() + "/missing.json answered HTTP 404"},
+      {server() + "/big.json", "larger than 1048576 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.endpoint);
@@ -152,11 +163,69 @@ TEST_F(UpdateOverHttps, RefusesWhatIsNotASoundHttpsAnswer) {
 }
 
 TEST_F(UpdateOverHttps, RefusesPlainHttpBeforeConnecting) {
-  std::string plain = env("TOVIMA_TEST_SERVER");
+  std::string plain = server();
   plain.replace(0, 5, "http");  // "https://localhost:N" -> "http://localhost:N"
-  const UpdateResult<Updater> made = Updater::create(config(plain + "/latest.json"), platform_);
+  const UpdateResult<Updater> made = Updater::create(test_server::test_config(plain + "/latest.json"), platform_);
   ASSERT_TRUE(std::holds_alternative<UpdateError>(made));
   EXPECT_NE(std::get<UpdateError>(made).text.find("only https addresses are allowed"), std::string::npos);
+}
+
+fs::path temporary_folder() {
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
+  return fs::path(std::wstring(temp, length));
+}
+
+std::set<fs::path> download_folders() {
+  std::set<fs::path> folders;
+  for (const fs::directory_entry& entry : fs::directory_iterator(temporary_folder())) {
+    if (entry.is_directory() && is_download_folder_name(entry.path().filename().string())) folders.insert(entry.path());
+  }
+  return folders;
+}
+
+// The next start removes the folders that earlier updates left, but not the one whose
+// installer still runs, nor anything not of ours.
+TEST_F(UpdateOverHttps, RemovesEarlierDownloadFoldersButNotTheOneInUse) {
+  const fs::path temp = temporary_folder();
+  const fs::path earlier = temp / "tovima-update-00000000000000e1";
+  const fs::path lookalike = temp / "tovima-update-notes";
+  const fs::path with_subfolder = temp / "tovima-update-00000000000000e2";
+  fs::create_directories(earlier);
+  std::ofstream(earlier / "tovima-1.0.1-setup.exe") << "installed long ago";
+  fs::create_directories(lookalike);
+  std::ofstream(lookalike / "keep.txt") << "not ours";
+  fs::create_directories(with_subfolder / "inner");
+
+  // An update whose installer goes on running from its download folder for a while.
+  const std::set<fs::path> before = download_folders();
+  ::SetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LINGER_MS", L"8000");
+  const Updater found_by = updater(server() + "/latest.json");
+  const auto checked = found_by.check();
+  ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
+  const UpdateStatus status = found_by.download_and_install(*std::get<std::optional<ReleaseDescription>>(checked));
+  ASSERT_FALSE(status) << status->text;
+  fs::path in_use;
+  for (const fs::path& folder : download_folders()) {
+    if (!before.count(folder)) in_use = folder;
+  }
+  ASSERT_FALSE(in_use.empty());
+
+  platform_.remove_leftover_downloads();
+  EXPECT_FALSE(fs::exists(earlier));
+  EXPECT_TRUE(fs::exists(in_use / "tovima-1.0.2-setup.exe"));
+  EXPECT_TRUE(fs::exists(lookalike / "keep.txt"));
+  EXPECT_TRUE(fs::exists(with_subfolder / "inner"));
+
+  // Once the installer has ended, the next start removes its folder too.
+  EXPECT_EQ(installer_report(std::chrono::seconds(30)), "/VERYSILENT\n/SUPPRESSMSGBOXES\n/NORESTART\n");
+  for (int attempt = 0; attempt < 100 && fs::exists(in_use); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    platform_.remove_leftover_downloads();
+  }
+  EXPECT_FALSE(fs::exists(in_use));
+  fs::remove_all(lookalike);
+  fs::remove_all(with_subfolder);
 }
 
 }  // namespace
