@@ -199,7 +199,7 @@ TEST_F(UpdateOverHttps, RemovesEarlierDownloadFoldersButNotTheOneInUse) {
 
   // An update whose installer goes on running from its download folder for a while.
   const std::set<fs::path> before = download_folders();
-  ::SetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LINGER_MS", L"8000");
+  ::SetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LINGER_MS", L"4000");
   const Updater found_by = updater(server() + "/latest.json");
   const auto checked = found_by.check();
   ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
