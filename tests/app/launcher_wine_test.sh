@@ -9,7 +9,8 @@
 # after a show keeps it, a later one hides it; a close request hides it; the tray menu opens
 # the settings window, twice as one window, hiding the launcher; SC_KEYMENU with the space
 # posted to the settings window reaches the pages as "Alt+Space"; a show closes the
-# settings window; Quit in the tray menu ends the program with 0.
+# settings window; Quit in the tray menu ends the program with 0; and the stand-in runtime
+# saw nothing the real one would not survive.
 # Usage: launcher_wine_test.sh <tovima.exe> <prefix folder> <window tool> <stand-in runtime folder>
 set -uo pipefail
 exe=$1
@@ -259,3 +260,7 @@ code=$?
 first=""
 [ "$code" -eq 0 ] || fail "Quit ended the launcher with $code"
 echo "ok: Quit in the tray menu ended the launcher with 0"
+
+# Nothing the real runtime would not survive happened to the pages on the way.
+! grep -a '^fault: ' "$pages_log" || fail "the stand-in runtime saw what the real one would not survive"
+echo "ok: the pages' runtime saw no fault"

@@ -16,69 +16,17 @@
 #include "desktop/bridge_script.h"
 #include "support/fake_app.h"
 #include "support/message_pump_win.h"
+#include "support/scoped_env_var.h"
+#include "support/webview2_standin_win.h"
 #include "sys/utf16.h"
 
 namespace tovima::desktop {
 namespace {
 
 using test_support::FakeApp;
-
-// The stand-in's controls, looked up in the library our loader loads (the same module).
-struct StandIn {
-  HMODULE library = nullptr;
-  void (*set_create_result)(HRESULT) = nullptr;
-  void (*clear_calls)() = nullptr;
-  const char* (*calls)() = nullptr;
-  const wchar_t* (*script)() = nullptr;
-  int (*fire_web_message)(const wchar_t*, const wchar_t*) = nullptr;
-  int (*fire_resource_request)(const wchar_t*, wchar_t*, int, char*, int, int*) = nullptr;
-  int (*fire_navigation)(const wchar_t*) = nullptr;
-  int (*fire_new_window)(const wchar_t*) = nullptr;
-
-  template <class F>
-  void find(F& function, const char* name) {
-    function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-    ASSERT_NE(function, nullptr) << name;
-  }
-};
-
-// The build folder as Wine sees it: the root of the Unix file system is drive Z:.
-std::wstring standin_folder() {
-  std::wstring folder = L"Z:" + sys::to_utf16(TOVIMA_STANDIN_FOLDER);
-  for (wchar_t& c : folder) {
-    if (c == L'/') c = L'\\';
-  }
-  return folder;
-}
-
-class ScopedVariable {
- public:
-  ScopedVariable(const wchar_t* name, const wchar_t* value) : name_(name) {
-    wchar_t old[32768];
-    const DWORD length = GetEnvironmentVariableW(name, old, 32768);
-    if (length > 0 && length < 32768) old_ = std::wstring(old, length);
-    SetEnvironmentVariableW(name, value);
-  }
-  ~ScopedVariable() { SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
-
- private:
-  const wchar_t* name_;
-  std::optional<std::wstring> old_;
-};
-
-std::vector<std::string> lines(const char* text) {
-  std::vector<std::string> out;
-  std::string line;
-  for (const char* c = text; *c; ++c) {
-    if (*c == '\n') {
-      out.push_back(line);
-      line.clear();
-    } else {
-      line += *c;
-    }
-  }
-  return out;
-}
+using test_support::ScopedEnvVar;
+using test_support::StandInRuntime;
+using test_support::standin_runtime_folder;
 
 class HostWindow {
  public:
@@ -109,17 +57,7 @@ HttpAnswer answer_for_test(std::string_view uri) {
 class WebViewHostTest : public testing::Test {
  protected:
   void SetUp() override {
-    const std::wstring dll = standin_folder() + L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
-    standin.library = LoadLibraryW(dll.c_str());
-    ASSERT_NE(standin.library, nullptr) << sys::to_utf8(dll);
-    standin.find(standin.set_create_result, "standin_set_create_result");
-    standin.find(standin.clear_calls, "standin_clear_calls");
-    standin.find(standin.calls, "standin_calls");
-    standin.find(standin.script, "standin_script");
-    standin.find(standin.fire_web_message, "standin_fire_web_message");
-    standin.find(standin.fire_resource_request, "standin_fire_resource_request");
-    standin.find(standin.fire_navigation, "standin_fire_navigation");
-    standin.find(standin.fire_new_window, "standin_fire_new_window");
+    ASSERT_EQ(standin.load(), "");
     standin.set_create_result(S_OK);
     standin.clear_calls();
     WindowDeclaration declaration;
@@ -140,19 +78,19 @@ class WebViewHostTest : public testing::Test {
     return result;
   }
 
-  std::vector<std::string> calls() const { return lines(standin.calls()); }
+  std::vector<std::string> calls() const { return standin.calls(); }
 
-  StandIn standin;
+  StandInRuntime standin;
   FakeApp app;
   HostWindow window;
   std::vector<std::string> dispatched;
 };
 
 TEST_F(WebViewHostTest, CreatesTheWebViewPutsItsSettingsAndLoadsThePageWithTheBridge) {
-  const ScopedVariable folder(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_folder().c_str());
+  const ScopedEnvVar folder("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_runtime_folder());
   WebView2Host host(app, options());
   ASSERT_TRUE(host.open_page("main", window.handle(), "index.html").ok());
-  ASSERT_TRUE(test_support::pump_until([&] { return host.page_loading("main"); })) << standin.calls();
+  ASSERT_TRUE(test_support::pump_until([&] { return host.page_loading("main"); })) << standin.calls_text();
   EXPECT_FALSE(host.unavailable());
 
   const std::vector<std::string> expected = {
@@ -186,10 +124,10 @@ class LoadedHostTest : public WebViewHostTest {
  protected:
   void SetUp() override {
     WebViewHostTest::SetUp();
-    folder_.emplace(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_folder().c_str());
+    folder_.emplace("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_runtime_folder());
     host_.emplace(app, options());
     ASSERT_TRUE(host_->open_page("main", window.handle(), "index.html").ok());
-    ASSERT_TRUE(test_support::pump_until([&] { return host_->page_loading("main"); })) << standin.calls();
+    ASSERT_TRUE(test_support::pump_until([&] { return host_->page_loading("main"); })) << standin.calls_text();
     standin.clear_calls();
   }
   void TearDown() override {
@@ -197,7 +135,7 @@ class LoadedHostTest : public WebViewHostTest {
     folder_.reset();
   }
 
-  std::optional<ScopedVariable> folder_;
+  std::optional<ScopedEnvVar> folder_;
   std::optional<WebView2Host> host_;
 };
 
@@ -275,7 +213,7 @@ TEST_F(LoadedHostTest, FollowsTheWindowAndCarriesEvents) {
 
 TEST_F(WebViewHostTest, WithoutARuntimeTheProgramRunsOnAndSaysSoOnce) {
   // No folder variable and, in the test prefix, no EdgeUpdate keys: nothing to load.
-  const ScopedVariable no_folder(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", nullptr);
+  const ScopedEnvVar no_folder("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", std::nullopt);
   testing::internal::CaptureStderr();
   {
     WebView2Host host(app, options());
@@ -291,7 +229,7 @@ TEST_F(WebViewHostTest, WithoutARuntimeTheProgramRunsOnAndSaysSoOnce) {
 }
 
 TEST_F(WebViewHostTest, ARuntimeThatFailsLeavesTheProgramRunningWithOneLine) {
-  const ScopedVariable folder(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_folder().c_str());
+  const ScopedEnvVar folder("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_runtime_folder());
   standin.set_create_result(E_ACCESSDENIED);
   testing::internal::CaptureStderr();
   {
@@ -310,7 +248,7 @@ TEST_F(WebViewHostTest, ARuntimeThatFailsLeavesTheProgramRunningWithOneLine) {
 }
 
 TEST_F(WebViewHostTest, AFolderWithoutTheLibraryCountsAsMissing) {
-  const ScopedVariable folder(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", L"C:\\no-such-runtime");
+  const ScopedEnvVar folder("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", "C:\\no-such-runtime");
   testing::internal::CaptureStderr();
   { WebView2Host host(app, options()); }
   const std::string said = testing::internal::GetCapturedStderr();

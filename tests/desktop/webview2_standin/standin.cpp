@@ -10,6 +10,16 @@
 // through the standin_* exports. Like the real runtime, it completes creation calls later,
 // from the thread's message loop. One thread only.
 //
+// What the real runtime does with the host's window and its own calls, imitated here:
+// - The page lives in a child window of the host's window. It gets the keyboard focus only
+//   from Controller::MoveFocus; a key that reaches it is logged as
+//   "key 0xVK reached the page of "TITLE"" (TITLE: the host window's title).
+// - Controller::Close lets go of every event handler and runs the thread's message loop
+//   before it returns, as the real one does while it waits for its browser process.
+// - What the real runtime cannot survive is logged as a line that starts with "fault: ":
+//   a Close inside one of the web view's own events, the host window destroyed inside one,
+//   an event handler freed while its own Invoke runs.
+//
 // For tests of the whole program, which cannot call the exports: when the variable
 // TOVIMA_STANDIN_LOG names a file, every call is also appended to it, and a Navigate is
 // acted out as a browser would load the page: the navigation starts, then the document and
@@ -103,7 +113,7 @@ R call_slot(void* object, int slot, Args... args) {
   return reinterpret_cast<R(STDMETHODCALLTYPE*)(void*, Args...)>(table[slot])(object, args...);
 }
 void add_ref(void* object) { call_slot<ULONG>(object, 1); }
-void release(void* object) { call_slot<ULONG>(object, 2); }
+ULONG release(void* object) { return call_slot<ULONG>(object, 2); }
 
 // --- one base for every object: vtable pointer, reference count, identities --------------
 
@@ -199,7 +209,10 @@ struct Handler {
   std::int64_t token;
 };
 
+struct Controller;
+
 struct WebView : Object {
+  Controller* controller = nullptr;
   std::vector<Handler> web_message;
   std::vector<Handler> resource_requested;
   std::vector<Handler> navigation_starting;
@@ -407,27 +420,75 @@ WebView* make_web_view() {
 // The controller: 28 slots (Controller and Controller2 in one table).
 struct Controller : Object {
   WebView* web_view = nullptr;
+  HWND parent = nullptr;  // the host's window
+  HWND page = nullptr;    // ours inside it, where the page takes keys
+  bool closed = false;
+  std::vector<const char*> events_running;  // the web view's events now inside a handler
 };
+
+// The handlers whose Invoke is running, innermost last.
+std::vector<void*>& handlers_in_invoke() {
+  static std::vector<void*> running;
+  return running;
+}
+
+// Lets go of every event handler of the web view, as Close does.
+void release_handlers(WebView& web_view) {
+  for (std::vector<Handler>* list :
+       {&web_view.web_message, &web_view.resource_requested, &web_view.navigation_starting, &web_view.new_window}) {
+    for (const Handler& handler : *list) {
+      const bool running = std::find(handlers_in_invoke().begin(), handlers_in_invoke().end(), handler.object) !=
+                           handlers_in_invoke().end();
+      if (release(handler.object) == 0 && running) record("fault: an event handler was freed inside its own Invoke");
+    }
+    list->clear();
+  }
+}
+
+// What the real Close does while it waits: the thread's messages are dispatched.
+void run_pending_messages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // the caller's loop still ends
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
 
 HRESULT STDMETHODCALLTYPE controller_put_visible(Controller*, BOOL visible) {
   record("Controller::put_IsVisible " + std::to_string(visible));
   return S_OK;
 }
-HRESULT STDMETHODCALLTYPE controller_put_bounds(Controller*, RECT bounds) {
+HRESULT STDMETHODCALLTYPE controller_put_bounds(Controller* self, RECT bounds) {
   record("Controller::put_Bounds " + std::to_string(bounds.left) + "," + std::to_string(bounds.top) + "," +
          std::to_string(bounds.right) + "," + std::to_string(bounds.bottom));
+  if (IsWindow(self->page)) {
+    MoveWindow(self->page, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
+  }
   return S_OK;
 }
-HRESULT STDMETHODCALLTYPE controller_move_focus(Controller*, std::int32_t reason) {
+HRESULT STDMETHODCALLTYPE controller_move_focus(Controller* self, std::int32_t reason) {
   record("Controller::MoveFocus " + std::to_string(reason));
+  if (!self->closed && IsWindow(self->page)) SetFocus(self->page);
   return S_OK;
 }
 HRESULT STDMETHODCALLTYPE controller_notify_moved(Controller*) {
   record("Controller::NotifyParentWindowPositionChanged");
   return S_OK;
 }
-HRESULT STDMETHODCALLTYPE controller_close(Controller*) {
+HRESULT STDMETHODCALLTYPE controller_close(Controller* self) {
   record("Controller::Close");
+  if (!self->events_running.empty()) {
+    record(std::string("fault: Controller::Close inside ") + self->events_running.back());
+  }
+  if (self->closed) return S_OK;
+  self->closed = true;
+  release_handlers(*self->web_view);
+  run_pending_messages();
+  if (IsWindow(self->page)) DestroyWindow(self->page);
   return S_OK;
 }
 HRESULT STDMETHODCALLTYPE controller_web_view(Controller* self, void** out) {
@@ -445,7 +506,34 @@ HRESULT STDMETHODCALLTYPE controller_put_background(Controller*, Color color) {
   return S_OK;
 }
 
-Object* make_controller(HWND) {
+constexpr wchar_t page_window_class[] = L"TovimaWebView2StandInPage";
+
+LRESULT CALLBACK page_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_KEYDOWN) {
+    wchar_t title[256] = {};
+    GetWindowTextW(GetAncestor(window, GA_ROOT), title, 256);
+    char key[8];
+    std::snprintf(key, sizeof key, "0x%02x", static_cast<unsigned>(wparam));
+    record(std::string("key ") + key + " reached the page of \"" + narrow(title) + "\"");
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND make_page_window(HWND parent) {
+  static const bool registered = [] {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = page_window_procedure;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = page_window_class;
+    return RegisterClassW(&window_class) != 0;
+  }();
+  if (!registered || !IsWindow(parent)) return nullptr;
+  return CreateWindowExW(0, page_window_class, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+Object* make_controller(HWND parent) {
   static Table<28> table = [] {
     Table<28> t;
     t.set(4, &controller_put_visible);
@@ -462,6 +550,9 @@ Object* make_controller(HWND) {
   controller->name = "Controller";
   controller->iids = {iid_controller, iid_controller2};
   controller->web_view = make_web_view();
+  controller->web_view->controller = controller.get();
+  controller->parent = parent;
+  controller->page = make_page_window(parent);
   return keep(std::move(controller));
 }
 
@@ -517,9 +608,22 @@ Arguments* make_arguments(Table<Slots>& table, const char* name, const char* iid
   return keep(std::move(arguments));
 }
 
-void invoke_all(const std::vector<Handler>& handlers, WebView* sender, Object* arguments) {
+// Delivers the event `name` to the web view's handlers (a copy of the list: Close empties
+// it), nothing once the web view is closed.
+void invoke_all(const char* name, std::vector<Handler> handlers, WebView* sender, Object* arguments) {
+  Controller& controller = *sender->controller;
+  const bool had_parent = IsWindow(controller.parent);
   for (const Handler& handler : handlers) {
+    if (controller.closed) return;
+    controller.events_running.push_back(name);
+    handlers_in_invoke().push_back(handler.object);
     call_slot<HRESULT>(handler.object, 3, static_cast<void*>(sender), static_cast<void*>(arguments));
+    handlers_in_invoke().pop_back();
+    controller.events_running.pop_back();
+    if (had_parent && !IsWindow(controller.parent)) {
+      record(std::string("fault: the host window was destroyed inside ") + name);
+      return;
+    }
   }
 }
 
@@ -533,7 +637,7 @@ void fire_web_message(WebView* web_view, const wchar_t* source, const wchar_t* j
   Arguments* arguments = make_arguments(table, "WebMessageReceivedEventArgs", "{0F99A40C-E962-4207-9E92-E3D542EFF849}");
   arguments->uri = source;
   arguments->json = json;
-  invoke_all(web_view->web_message, web_view, arguments);
+  invoke_all("WebMessageReceived", web_view->web_message, web_view, arguments);
 }
 
 int fire_navigation(WebView* web_view, const wchar_t* uri) {
@@ -545,7 +649,7 @@ int fire_navigation(WebView* web_view, const wchar_t* uri) {
   }();
   Arguments* arguments = make_arguments(table, "NavigationStartingEventArgs", "{5B495469-E119-438A-9B18-7604F25F2E49}");
   arguments->uri = uri;
-  invoke_all(web_view->navigation_starting, web_view, arguments);
+  invoke_all("NavigationStarting", web_view->navigation_starting, web_view, arguments);
   return arguments->flag;
 }
 
@@ -560,7 +664,7 @@ int fire_new_window(const wchar_t* uri) {
   }();
   Arguments* arguments = make_arguments(table, "NewWindowRequestedEventArgs", "{34ACB11C-FC37-4418-9132-F9C21D1EAFB9}");
   arguments->uri = uri;
-  invoke_all(web_views().back()->new_window, web_views().back(), arguments);
+  invoke_all("NewWindowRequested", web_views().back()->new_window, web_views().back(), arguments);
   return arguments->flag;
 }
 
@@ -592,7 +696,7 @@ ResourceAnswer request_resource(WebView* web_view, const wchar_t* uri) {
   request->uri = uri;
   Arguments* arguments = make_arguments(table, "WebResourceRequestedEventArgs", "{453E667F-12C7-49D4-BE6D-DDBE7956F57A}");
   arguments->request = request;
-  invoke_all(web_view->resource_requested, web_view, arguments);
+  invoke_all("WebResourceRequested", web_view->resource_requested, web_view, arguments);
   ResourceAnswer answer;
   if (arguments->response == nullptr) return answer;
   auto* response = static_cast<Response*>(arguments->response);
@@ -690,6 +794,15 @@ void load_page(WebView* web_view, const std::wstring& uri) {
   post_page_messages(web_view, uri);
 }
 
+// The web view of the window `parent` that is not closed, the newest first.
+WebView* open_web_view_in(HWND parent) {
+  for (auto it = web_views().rbegin(); it != web_views().rend(); ++it) {
+    const Controller& controller = *(*it)->controller;
+    if (controller.parent == parent && !controller.closed) return *it;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // --- exports --------------------------------------------------------------------------------
@@ -738,6 +851,21 @@ __declspec(dllexport) int standin_fire_web_message(const wchar_t* source, const 
   if (web_views().empty()) return 0;
   fire_web_message(web_views().back(), source, json);
   return 1;
+}
+
+// Sends a web message from the page in the window `parent`; 0 when no open web view is there.
+__declspec(dllexport) int standin_fire_web_message_in(HWND parent, const wchar_t* source, const wchar_t* json) {
+  WebView* web_view = open_web_view_in(parent);
+  if (web_view == nullptr) return 0;
+  fire_web_message(web_view, source, json);
+  return 1;
+}
+
+// The window of the page in the window `parent` (it has the keyboard focus when the page
+// has it); null when no open web view is there.
+__declspec(dllexport) HWND standin_page_window(HWND parent) {
+  WebView* web_view = open_web_view_in(parent);
+  return web_view ? web_view->controller->page : nullptr;
 }
 
 // Returns the status the host answered (0: no response). `body` receives up to `capacity`
