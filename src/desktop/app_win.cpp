@@ -228,8 +228,13 @@ Status WinApp::create_window(const WindowDeclaration& declaration) {
     callbacks.on_resized = [this](NativeWindow& window) {
       if (page_host_) page_host_->window_resized(window.label());
     };
+    // The page takes the keyboard focus whenever its window is activated or takes the focus
+    // itself (SetFocus, and DefWindowProc's answer to an activation): keys go to the page.
     callbacks.on_focus_changed = [this](NativeWindow& window, bool focused) {
       if (page_host_ && focused) page_host_->window_focused(window.label());
+    };
+    callbacks.on_focus_received = [this](NativeWindow& window) {
+      if (page_host_) page_host_->window_focused(window.label());
     };
     callbacks.on_visibility_changed = [this](NativeWindow& window, bool visible) {
       if (page_host_) page_host_->window_visibility_changed(window.label(), visible);
@@ -274,8 +279,10 @@ std::optional<bool> WinApp::is_visible(std::string_view label) {
 }
 
 Status WinApp::set_focus(std::string_view label) {
-  return with_window(label, [](NativeWindow& window) {
+  return with_window(label, [this](NativeWindow& window) {
     window.focus();
+    // A window that had the focus already heard of none: hand it to the page all the same.
+    if (page_host_) page_host_->window_focused(window.label());
     return Status();
   });
 }

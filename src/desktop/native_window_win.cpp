@@ -198,6 +198,9 @@ LRESULT NativeWindow::handle(HWND self, UINT message, WPARAM wparam, LPARAM lpar
       if (callbacks_.on_focus_changed) callbacks_.on_focus_changed(*this, focused);
       break;
     }
+    case WM_SETFOCUS:
+      if (callbacks_.on_focus_received) callbacks_.on_focus_received(*this);
+      break;
     case WM_CLOSE: {
       WindowEvent event;
       event.kind = WindowEventKind::CloseRequested;

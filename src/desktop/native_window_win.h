@@ -24,7 +24,11 @@ class NativeWindow {
     std::function<void(NativeWindow&, WindowEvent&)> on_event;
     // The client area changed size (also after a scale change).
     std::function<void(NativeWindow&)> on_resized;
+    // Activated (true) or deactivated (false).
     std::function<void(NativeWindow&, bool focused)> on_focus_changed;
+    // The window itself took the keyboard focus (WM_SETFOCUS), which a page inside it
+    // must take on.
+    std::function<void(NativeWindow&)> on_focus_received;
     std::function<void(NativeWindow&, bool visible)> on_visibility_changed;
     // The HWND is about to go: what lives inside it lets go now.
     std::function<void(NativeWindow&)> on_destroying;

@@ -30,7 +30,8 @@ class PageHost {
 
   // The client area changed size or the window moved to a monitor of another scale.
   virtual void window_resized(std::string_view label) = 0;
-  // The window gained the keyboard focus: the page takes it.
+  // The window was activated, took the keyboard focus itself or was focused through the
+  // framework: the page takes the focus (keys never stop at the window around it).
   virtual void window_focused(std::string_view label) = 0;
   virtual void window_visibility_changed(std::string_view label, bool visible) = 0;
 

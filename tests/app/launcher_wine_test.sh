@@ -2,15 +2,16 @@
 # The launcher under Wine, in a prefix of its own on the shared virtual display: start-up
 # reaches the running loop and its first full scan writes "index.bin" (and no
 # "settings.json"); a new shortcut file in the Start Menu makes the watcher ask for a
-# Start Menu scan that saves it; a second
-# start exits 0 and makes the running launcher toggle (its show is traced); a click into
-# another program's window hides the launcher, and Alt+Space pressed there shows it again,
-# placed and dressed as a tool window. Then the window rules: a focus loss within the guard
-# after a show keeps it, a later one hides it; a close request hides it; the tray menu opens
-# the settings window, twice as one window, hiding the launcher; SC_KEYMENU with the space
-# posted to the settings window reaches the pages as "Alt+Space"; a show closes the
-# settings window; Quit in the tray menu ends the program with 0; and the stand-in runtime
-# saw nothing the real one would not survive.
+# Start Menu scan that saves it; a second start exits 0 and makes the running launcher
+# toggle (its show is traced); a click into another program's window hides the launcher,
+# and Alt+Space pressed there shows it again, placed and dressed as a tool window. After
+# either show, and after the settings window is opened again, a key pressed reaches the
+# page (the stand-in runtime's page window), not the window around it. Then the window
+# rules: a focus loss within the guard after a show keeps it, a later one hides it; a close
+# request hides it; the tray menu opens the settings window, twice as one window, hiding
+# the launcher; SC_KEYMENU with the space posted to the settings window reaches the pages
+# as "Alt+Space"; a show closes the settings window; Quit in the tray menu ends the program
+# with 0; and the stand-in runtime saw nothing the real one would not survive.
 # Usage: launcher_wine_test.sh <tovima.exe> <prefix folder> <window tool> <stand-in runtime folder>
 set -uo pipefail
 exe=$1
@@ -92,6 +93,15 @@ field() { local key=$1; shift; grep -o "\b$key=[^ ]*" <<<"$*" | head -1 | cut -d
 launcher_state() { tool state Tovima; }
 shown_in_front() { local s; s=$(launcher_state); [ "$(field visible "$s")" = 1 ] && [ "$(field foreground "$s")" = 1 ]; }
 hidden_in_windows() { [ "$(field visible "$(launcher_state)")" = 0 ]; }
+# A key pressed now reaches the page of the window titled $1: the stand-in logs each key its
+# page receives.
+page_takes_keys() {
+  local pattern="^key 0x51 reached the page of \"$1\"" before
+  before=$(grep -c "$pattern" "$pages_log")
+  tool press "$1" >/dev/null || return 1
+  more_keys() { [ "$(grep -c "$pattern" "$pages_log")" -gt "$before" ]; }
+  wait_for 5 more_keys
+}
 # Off Wine's tray window in the top left corner, and beside where the launcher shows.
 tool move Notepad 0 300 || fail "the other program's window could not be moved"
 
@@ -105,6 +115,8 @@ rm -f "$programs/Tovima Watch Check.url"
 
 wait_for 10 launcher_visible || fail "the launcher was not shown by the second start"
 wait_for 10 shown_in_front || fail "the second start did not bring the launcher to the front: $(launcher_state)"
+page_takes_keys Tovima || fail "a key typed after the second start did not reach the launcher's page"
+echo "ok: after the second start the launcher's page takes the keys"
 sleep 0.5  # past the guard that follows a show
 xdotool mousemove --window "$notepad" 200 200 click 1
 wait_for 10 launcher_hidden || fail "the launcher stayed visible when another window took the focus"
@@ -119,6 +131,8 @@ echo "ok: Alt+Space pressed in another window showed the launcher"
 
 # --- placement and style -----------------------------------------------------------------
 wait_for 10 shown_in_front || fail "the launcher is not in front after Alt+Space: $(launcher_state)"
+page_takes_keys Tovima || fail "a key typed after Alt+Space did not reach the launcher's page"
+echo "ok: after Alt+Space the launcher's page takes the keys"
 state=$(launcher_state)
 # The expected place is worked out by hand for the virtual screen: one monitor of 1920 x 1080
 # at (0, 0), 96 dpi (scale 1), and the glass look (a fresh prefix has no transparency
@@ -229,6 +243,8 @@ state=$(settings_state)
 grep -q "open_settings: janela ja existia, so exibindo" "$log" || fail "the second opening was not traced as such"
 hidden_in_windows || fail "the launcher is visible beside the settings window"
 echo "ok: Settings chosen again showed the same window"
+page_takes_keys 'Tovima Settings' || fail "a key typed after the settings window was opened again did not reach its page"
+echo "ok: the settings window opened again has its page take the keys"
 
 # Alt+Space inside the settings window: Windows makes it SC_KEYMENU with the space.
 tool keymenu-space 'Tovima Settings'

@@ -19,6 +19,9 @@
 //   window_tool move CLASS X Y       moves the first window of CLASS, as a user drags it
 //   window_tool menu KEY...          waits for a popup menu to open, then presses KEY (up,
 //                                    down, return, escape) in it, one after the other
+//   window_tool press TITLE          waits up to 10 s for the window to be in front, then
+//                                    presses and releases Q through the system's input
+//                                    (SendInput), as the keyboard does
 //
 // Exit code 0 on success; 2 for a usage error; 3 when the window or menu is not there.
 #include <windows.h>
@@ -185,6 +188,24 @@ int press_in_menu(const std::vector<std::wstring>& keys) {
   return 0;
 }
 
+int press_key_in(const std::wstring& title) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  for (HWND window = window_titled(title); window == nullptr || ::GetForegroundWindow() != window;
+       window = window_titled(title)) {
+    if (Clock::now() > deadline) {
+      std::fprintf(stderr, "window_tool: the window titled %ls is not in front\n", title.c_str());
+      return 3;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  INPUT key[2] = {};
+  key[0].type = INPUT_KEYBOARD;
+  key[0].ki.wVk = 'Q';
+  key[1] = key[0];
+  key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  return ::SendInput(2, key, sizeof(INPUT)) == 2 ? 0 : 3;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -198,6 +219,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (args.size() == 4 && args[0] == L"move") return move_window(args[1], std::stoi(args[2]), std::stoi(args[3]));
   if (args.size() >= 2 && args[0] == L"menu") return press_in_menu({args.begin() + 1, args.end()});
+  if (args.size() == 2 && args[0] == L"press") return press_key_in(args[1]);
   std::fprintf(stderr, "window_tool: unknown command\n");
   return 2;
 }

@@ -1,0 +1,149 @@
+// The WebView2 host in the framework's own windows, under Wine against the stand-in runtime
+// (tests/desktop/webview2_standin): what the real runtime needs from the windows around it.
+// The stand-in keeps the page in a child window that takes the keyboard focus only from
+// MoveFocus.
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "desktop/app_win.h"
+#include "desktop/webview_host_win.h"
+#include "support/message_pump_win.h"
+#include "support/scoped_env_var.h"
+#include "support/webview2_standin_win.h"
+#include "sys/utf16.h"
+
+namespace tovima::desktop {
+namespace {
+
+using test_support::pump_until;
+using test_support::ScopedEnvVar;
+using test_support::StandInRuntime;
+
+bool contains(const std::vector<std::string>& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+// Lets the loop deliver what the system queued (activation, focus, posted jobs).
+void settle() { pump_until([] { return false; }, 150); }
+
+class HostInWindowsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(standin.load(), "");
+    standin.clear_calls();
+    WebViewHostOptions options;
+    options.dispatcher = [](CommandCall) { return false; };
+    options.answer_request = [](std::string_view) { return HttpAnswer{403, "Forbidden", {}, {}}; };
+    options.user_data_folder = "C:\\users\\test\\Tovima\\WebView2";
+    host_.emplace(app_, std::move(options));
+    app_.set_page_host(&*host_);
+  }
+
+  static AppHooks hooks() {
+    AppHooks hooks;
+    hooks.identifier = "tovima-test";
+    return hooks;
+  }
+
+  // Creates the window with its page and waits until the page loads.
+  HWND open_window(const std::string& label, const std::string& page) {
+    WindowDeclaration declaration;
+    declaration.label = label;
+    declaration.title = "Tovima test " + label;
+    declaration.page = page;
+    declaration.width = 400;
+    declaration.height = 120;
+    declaration.decorations = false;
+    declaration.visible = false;
+    if (!app_.create_window(declaration).ok()) return nullptr;
+    if (!pump_until([&] { return host_->page_loading(label); })) return nullptr;
+    return window(label);
+  }
+
+  HWND window(const std::string& label) {
+    const std::optional<std::uintptr_t> handle = app_.native_handle(label);
+    return handle ? reinterpret_cast<HWND>(*handle) : nullptr;
+  }
+
+  // Takes the activation and the focus away, to a window of ours without a page.
+  void focus_elsewhere() {
+    if (!app_.window_exists("other")) {
+      WindowDeclaration other;
+      other.label = "other";
+      other.title = "Tovima test other";
+      other.visible = false;
+      ASSERT_TRUE(app_.create_window(other).ok());
+    }
+    ASSERT_TRUE(app_.show("other").ok());
+    ASSERT_TRUE(app_.set_focus("other").ok());
+    settle();
+    ASSERT_EQ(::GetFocus(), window("other"));
+  }
+
+  StandInRuntime standin;
+  ScopedEnvVar runtime_folder_{"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", test_support::standin_runtime_folder()};
+  // The host outlives the app's windows: the app goes first.
+  std::optional<WebView2Host> host_;
+  WinApp app_{hooks(), "TovimaTest"};
+};
+
+TEST_F(HostInWindowsTest, ThePageTakesTheKeyboardFocusWheneverItsWindowGetsIt) {
+  const HWND main = open_window("main", "index.html");
+  ASSERT_NE(main, nullptr) << standin.calls_text();
+  const HWND page = standin.page_window(main);
+  ASSERT_NE(page, nullptr);
+
+  struct Case {
+    const char* name;
+    std::function<void()> give_focus;
+  };
+  const Case cases[] = {
+      // What show_main, restore_main and open_settings do.
+      {"the framework shows and focuses the window",
+       [&] {
+         app_.show("main");
+         app_.set_focus("main");
+       }},
+      // What take_foreground ends with, and what an application switch does.
+      {"the system activates the window", [&] { ::SetForegroundWindow(main); }},
+      {"the window itself takes the focus", [&] { ::SetFocus(main); }},
+      {"the framework focuses a window already in front",
+       [&] {
+         ::SetForegroundWindow(main);
+         ::SetFocus(main);
+         settle();
+         app_.set_focus("main");
+       }},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    focus_elsewhere();
+    standin.clear_calls();
+    row.give_focus();
+    settle();
+    EXPECT_EQ(::GetFocus(), page) << standin.calls_text();
+    EXPECT_TRUE(contains(standin.calls(), "Controller::MoveFocus 0")) << standin.calls_text();
+  }
+
+  // A key pressed now goes to the page, not to the window around it.
+  ASSERT_EQ(::GetForegroundWindow(), main);
+  standin.clear_calls();
+  INPUT key[2] = {};
+  key[0].type = INPUT_KEYBOARD;
+  key[0].ki.wVk = 'Q';
+  key[1] = key[0];
+  key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ASSERT_EQ(::SendInput(2, key, sizeof(INPUT)), 2u);
+  EXPECT_TRUE(pump_until([&] { return contains(standin.calls(), "key 0x51 reached the page of \"Tovima test main\""); },
+                         3000))
+      << standin.calls_text();
+}
+
+}  // namespace
+}  // namespace tovima::desktop
