@@ -138,15 +138,28 @@ void NativeWindow::focus() {
   ::SetFocus(hwnd());
 }
 
+template <typename SetWindowPos>
+sys::Result<void> NativeWindow::place(SIZE kept, SetWindowPos set_window_pos) {
+  const std::optional<SIZE> outer = std::exchange(placing_, kept);
+  sys::Result<void> result = sys::check_bool(set_window_pos());
+  placing_ = outer;
+  return result;
+}
+
 sys::Result<void> NativeWindow::set_outer_size(PhysicalSize size) {
-  return sys::check_bool(::SetWindowPos(hwnd(), nullptr, 0, 0, static_cast<int>(size.width),
-                                        static_cast<int>(size.height),
-                                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+  const int width = static_cast<int>(size.width);
+  const int height = static_cast<int>(size.height);
+  return place(SIZE{width, height}, [&] {
+    return ::SetWindowPos(hwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
 }
 
 sys::Result<void> NativeWindow::set_outer_position(PhysicalPosition position) {
-  return sys::check_bool(::SetWindowPos(hwnd(), nullptr, position.x, position.y, 0, 0,
-                                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  RECT rect{};
+  ::GetWindowRect(hwnd(), &rect);
+  return place(SIZE{rect.right - rect.left, rect.bottom - rect.top}, [&] {
+    return ::SetWindowPos(hwnd(), nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
 }
 
 PhysicalSize NativeWindow::inner_size() const {
@@ -214,11 +227,22 @@ LRESULT NativeWindow::handle(HWND self, UINT message, WPARAM wparam, LPARAM lpar
     case WM_SHOWWINDOW:
       if (callbacks_.on_visibility_changed) callbacks_.on_visibility_changed(*this, wparam != FALSE);
       break;
+    case WM_GETDPISCALEDSIZE:
+      // Our placement sized the window for the monitor it goes to: no rescaling on top.
+      if (placing_) {
+        *reinterpret_cast<SIZE*>(lparam) = *placing_;
+        return TRUE;
+      }
+      break;  // Windows scales the size in proportion
     case WM_DPICHANGED: {
-      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      ::SetWindowPos(self, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+      // A move by the user takes Windows' suggestion; our own placement keeps its rectangle
+      // (the launcher is sized for a monitor before it is moved there: rescaling it again
+      // would make it half or one and a half times too big).
+      if (!placing_) {
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        ::SetWindowPos(self, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       WindowEvent event;
       event.kind = WindowEventKind::ScaleChanged;
       event.scale_factor = LOWORD(wparam) / 96.0;

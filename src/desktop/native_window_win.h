@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/geometry.h"
@@ -55,6 +56,8 @@ class NativeWindow {
   void show();
   void hide();
   void focus();
+  // Our own placement: should it take the window to a monitor of another scale, the size
+  // set here stands (Windows' rescaled suggestion is for moves by the user).
   sys::Result<void> set_outer_size(PhysicalSize size);
   sys::Result<void> set_outer_position(PhysicalPosition position);
   PhysicalSize inner_size() const;
@@ -67,10 +70,16 @@ class NativeWindow {
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
   LRESULT handle(HWND self, UINT message, WPARAM wparam, LPARAM lparam);
   void fire(WindowEvent& event);
+  // Moves or sizes the window through `set_window_pos` as a placement of ours that keeps
+  // the outer size `kept`.
+  template <typename SetWindowPos>
+  sys::Result<void> place(SIZE kept, SetWindowPos set_window_pos);
 
   WindowDeclaration declaration_;
   Callbacks callbacks_;
   UniqueHwnd hwnd_;
+  // The outer size of our placement in progress; nothing when none is.
+  std::optional<SIZE> placing_;
 };
 
 }  // namespace tovima::desktop
