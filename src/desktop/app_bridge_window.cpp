@@ -12,8 +12,9 @@ WindowStatus status_of(const Status& status) {
 
 }  // namespace
 
-AppBridgeWindow::AppBridgeWindow(App& app, std::string label, std::function<void()> start_drag)
-    : app_(app), label_(std::move(label)), start_drag_(std::move(start_drag)) {}
+AppBridgeWindow::AppBridgeWindow(App& app, std::string label, std::function<void()> start_drag,
+                                 PageClose page_close)
+    : app_(app), label_(std::move(label)), start_drag_(std::move(start_drag)), page_close_(page_close) {}
 
 std::string AppBridgeWindow::missing() const { return "window \"" + label_ + "\" not found"; }
 
@@ -33,7 +34,13 @@ WindowStatus AppBridgeWindow::show() { return status_of(app_.show(label_)); }
 
 WindowStatus AppBridgeWindow::set_focus() { return status_of(app_.set_focus(label_)); }
 
-WindowStatus AppBridgeWindow::close() { return status_of(app_.close(label_)); }
+WindowStatus AppBridgeWindow::close() {
+  if (page_close_ == PageClose::AtOnce) return status_of(app_.close(label_));
+  // The page hears that its close went through; the close itself follows from the loop.
+  if (!app_.window_exists(label_)) return missing();
+  if (!app_.post([&app = app_, label = label_] { app.close(label); })) return "the event loop has ended";
+  return std::nullopt;
+}
 
 void AppBridgeWindow::start_dragging() {
   if (start_drag_) start_drag_();

@@ -10,11 +10,17 @@
 
 namespace tovima::desktop {
 
+// When the page's own close reaches its window. A runtime that delivers the page's
+// messages from inside its own event (WebView2) must not see the window and its web view
+// destroyed before that event returns: its host closes from the loop.
+enum class PageClose { AtOnce, FromTheLoop };
+
 class AppBridgeWindow final : public BridgeWindow {
  public:
   // `start_drag` is the native move of this window (the framework's API has none).
   // `app` must outlive this object.
-  AppBridgeWindow(App& app, std::string label, std::function<void()> start_drag);
+  AppBridgeWindow(App& app, std::string label, std::function<void()> start_drag,
+                  PageClose page_close = PageClose::AtOnce);
 
   std::string label() const override { return label_; }
   WindowResult<double> scale_factor() override;
@@ -31,6 +37,7 @@ class AppBridgeWindow final : public BridgeWindow {
   App& app_;
   std::string label_;
   std::function<void()> start_drag_;
+  PageClose page_close_;
 };
 
 }  // namespace tovima::desktop

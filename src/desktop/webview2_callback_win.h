@@ -42,6 +42,11 @@ class Callback final : public Interface {
     return left;
   }
   HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
+    // The runtime may let go of its handlers inside the call (Close releases every one):
+    // the call holds its own reference until it returns.
+    AddRef();
+    sys::ComPtr<Interface> kept;
+    kept.reset(this);
     try {
       return function_ ? function_(args...) : S_OK;
     } catch (...) {

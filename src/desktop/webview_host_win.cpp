@@ -41,6 +41,8 @@ std::string take_string(LPWSTR text) {
 
 }  // namespace
 
+// One page and its web view. Shared: a call from the runtime into a page keeps it alive
+// until the call returns, even when the page is closed meanwhile.
 struct PageView {
   std::string label;
   HWND window = nullptr;
@@ -93,7 +95,12 @@ struct WebView2Host::State : std::enable_shared_from_this<WebView2Host::State> {
       return;
     }
     environment = adopt_borrowed(created);
-    for (auto& [label, view] : pages) create_controller(view);
+    for (auto& [label, view] : pages) create_controller(*view);
+  }
+
+  std::shared_ptr<PageView> find_page(std::string_view label) const {
+    const auto found = pages.find(label);
+    return found == pages.end() ? nullptr : found->second;
   }
 
   void create_controller(PageView& view) {
@@ -109,9 +116,9 @@ struct WebView2Host::State : std::enable_shared_from_this<WebView2Host::State> {
   }
 
   void controller_ready(const std::string& label, HRESULT result, wv2::ICoreWebView2Controller* created) {
-    const auto found = pages.find(label);
-    if (found == pages.end()) return;  // the window went away meanwhile
-    PageView& view = found->second;
+    const std::shared_ptr<PageView> page = find_page(label);
+    if (!page) return;  // the window went away meanwhile
+    PageView& view = *page;
     if (FAILED(result) || created == nullptr) {
       report_unavailable("no web view for window \"" + label + "\" (" + hresult_text(result) + ")");
       return;
@@ -128,7 +135,7 @@ struct WebView2Host::State : std::enable_shared_from_this<WebView2Host::State> {
       return;
     }
     put_settings(*view.web_view.get());
-    add_handlers(view);
+    add_handlers(page);
     add_bridge_and_navigate(view);
   }
 
@@ -147,15 +154,21 @@ struct WebView2Host::State : std::enable_shared_from_this<WebView2Host::State> {
     }
   }
 
-  void add_handlers(PageView& view) {
+  void add_handlers(const std::shared_ptr<PageView>& page) {
+    PageView& view = *page;
     std::weak_ptr<State> weak = weak_from_this();
     wv2::EventToken token{};
     const BridgeRouter::PageId page_id = view.router_page;
 
     auto on_message = wv2::WebMessageReceived::make(
-        [weak, page_id](wv2::ICoreWebView2*, wv2::ICoreWebView2WebMessageReceivedEventArgs* args) {
+        [weak, page_id, weak_page = std::weak_ptr<PageView>(page)](
+            wv2::ICoreWebView2* sender, wv2::ICoreWebView2WebMessageReceivedEventArgs* args) {
           auto self = weak.lock();
           if (!self || !args) return S_OK;
+          // What the message sets off must not pull the page or the runtime's web view from
+          // under this call: both stay until it returns.
+          const std::shared_ptr<PageView> kept_page = weak_page.lock();
+          const ComPtr<wv2::ICoreWebView2> kept_web_view = adopt_borrowed(sender);
           LPWSTR source = nullptr;
           LPWSTR json = nullptr;
           args->get_Source(&source);
@@ -226,14 +239,14 @@ struct WebView2Host::State : std::enable_shared_from_this<WebView2Host::State> {
     auto added = wv2::ScriptAdded::make([weak, label = view.label](HRESULT result, LPCWSTR) {
       auto self = weak.lock();
       if (!self) return S_OK;
-      const auto found = self->pages.find(label);
-      if (found == self->pages.end() || !found->second.web_view) return S_OK;
+      const std::shared_ptr<PageView> page = self->find_page(label);
+      if (!page || !page->web_view) return S_OK;
       if (FAILED(result)) {
         self->report_unavailable("the page bridge could not be added (" + hresult_text(result) + ")");
         return S_OK;
       }
-      found->second.web_view->Navigate(sys::to_utf16(page_url(found->second.page)).c_str());
-      found->second.loading = true;
+      page->web_view->Navigate(sys::to_utf16(page_url(page->page)).c_str());
+      page->loading = true;
       return S_OK;
     });
     view.web_view->AddScriptToExecuteOnDocumentCreated(sys::to_utf16(bridge_script_text()).c_str(), added.get());
@@ -252,9 +265,8 @@ struct WebView2Host::State : std::enable_shared_from_this<WebView2Host::State> {
       auto deliver = [weak, label, text = std::move(text)] {
         auto self = weak.lock();
         if (!self) return;
-        const auto found = self->pages.find(label);
-        if (found == self->pages.end() || !found->second.web_view) return;
-        found->second.web_view->PostWebMessageAsJson(sys::to_utf16(text).c_str());
+        const std::shared_ptr<PageView> page = self->find_page(label);
+        if (page && page->web_view) page->web_view->PostWebMessageAsJson(sys::to_utf16(text).c_str());
       };
       if (GetCurrentThreadId() == main_thread) {
         deliver();
@@ -270,7 +282,7 @@ struct WebView2Host::State : std::enable_shared_from_this<WebView2Host::State> {
   sys::ComApartment apartment;
   BridgeRouter router;
   ComPtr<wv2::ICoreWebView2Environment> environment;
-  std::map<std::string, PageView, std::less<>> pages;
+  std::map<std::string, std::shared_ptr<PageView>, std::less<>> pages;
   bool failed = false;
 };
 
@@ -283,56 +295,72 @@ WebView2Host::WebView2Host(App& app, WebViewHostOptions options)
   state_->start();
 }
 
+namespace {
+
+// Closes the page's web view. The runtime's Close runs the message loop until it is done,
+// so the page must already be out of the host's hands: nothing that runs meanwhile finds it.
+void close_web_view(const PageView& view) {
+  if (view.controller) view.controller->Close();
+}
+
+}  // namespace
+
 WebView2Host::~WebView2Host() {
-  for (auto& [label, view] : state_->pages) {
-    if (view.controller) view.controller->Close();
-  }
+  const auto pages = std::move(state_->pages);
+  state_->pages.clear();
+  for (const auto& [label, view] : pages) close_web_view(*view);
 }
 
 Status WebView2Host::open_page(std::string_view label, std::uintptr_t native_handle, std::string_view page) {
   if (state_->pages.count(label) != 0) return Status::failure("window \"" + std::string(label) + "\" already has a page");
-  PageView view;
-  view.label = std::string(label);
-  view.window = reinterpret_cast<HWND>(native_handle);
-  view.page = std::string(page);
-  const HWND window = view.window;
-  view.bridge_window = std::make_unique<AppBridgeWindow>(state_->app, view.label, [window] {
-    // The system's own move loop, as if the caption had been pressed; posted so that it
-    // starts after the web message's handler has returned.
-    ReleaseCapture();
-    PostMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-  });
-  view.router_page = state_->router.attach_page(*view.bridge_window, state_->poster(view.label));
-  auto [where, inserted] = state_->pages.emplace(view.label, std::move(view));
-  state_->create_controller(where->second);
+  auto view = std::make_shared<PageView>();
+  view->label = std::string(label);
+  view->window = reinterpret_cast<HWND>(native_handle);
+  view->page = std::string(page);
+  const HWND window = view->window;
+  view->bridge_window = std::make_unique<AppBridgeWindow>(
+      state_->app, view->label,
+      [window] {
+        // The system's own move loop, as if the caption had been pressed; posted so that it
+        // starts after the web message's handler has returned.
+        ReleaseCapture();
+        PostMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+      },
+      // The page's close arrives inside the runtime's WebMessageReceived; destroying the
+      // window and closing the web view there pulls both from under the runtime.
+      PageClose::FromTheLoop);
+  view->router_page = state_->router.attach_page(*view->bridge_window, state_->poster(view->label));
+  state_->pages.emplace(view->label, view);
+  state_->create_controller(*view);
   return {};
 }
 
 void WebView2Host::close_page(std::string_view label) {
   const auto found = state_->pages.find(label);
   if (found == state_->pages.end()) return;
-  state_->router.detach_page(found->second.router_page);
-  if (found->second.controller) found->second.controller->Close();
+  const std::shared_ptr<PageView> view = found->second;
   state_->pages.erase(found);
+  state_->router.detach_page(view->router_page);
+  close_web_view(*view);
 }
 
 void WebView2Host::window_resized(std::string_view label) {
-  const auto found = state_->pages.find(label);
-  if (found == state_->pages.end() || !found->second.controller) return;
-  state_->fit_bounds(found->second);
-  found->second.controller->NotifyParentWindowPositionChanged();
+  const std::shared_ptr<PageView> view = state_->find_page(label);
+  if (!view || !view->controller) return;
+  state_->fit_bounds(*view);
+  view->controller->NotifyParentWindowPositionChanged();
 }
 
 void WebView2Host::window_focused(std::string_view label) {
-  const auto found = state_->pages.find(label);
-  if (found == state_->pages.end() || !found->second.controller) return;
-  found->second.controller->MoveFocus(wv2::COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+  const std::shared_ptr<PageView> view = state_->find_page(label);
+  if (!view || !view->controller) return;
+  view->controller->MoveFocus(wv2::COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
 }
 
 void WebView2Host::window_visibility_changed(std::string_view label, bool visible) {
-  const auto found = state_->pages.find(label);
-  if (found == state_->pages.end() || !found->second.controller) return;
-  found->second.controller->put_IsVisible(visible ? TRUE : FALSE);
+  const std::shared_ptr<PageView> view = state_->find_page(label);
+  if (!view || !view->controller) return;
+  view->controller->put_IsVisible(visible ? TRUE : FALSE);
 }
 
 void WebView2Host::emit(std::string_view event, const nlohmann::json& payload) {
@@ -342,8 +370,8 @@ void WebView2Host::emit(std::string_view event, const nlohmann::json& payload) {
 bool WebView2Host::unavailable() const { return state_->failed; }
 
 bool WebView2Host::page_loading(std::string_view label) const {
-  const auto found = state_->pages.find(label);
-  return found != state_->pages.end() && found->second.loading;
+  const std::shared_ptr<PageView> view = state_->find_page(label);
+  return view && view->loading;
 }
 
 }  // namespace tovima::desktop

@@ -47,5 +47,23 @@ TEST(AppBridgeWindow, FailuresBecomeTheRejectionText) {
   settings.start_dragging();  // no native move: nothing happens
 }
 
+TEST(AppBridgeWindow, APageCloseFromTheLoopLeavesTheWindowUntilTheLoopRunsIt) {
+  FakeApp app;
+  WindowDeclaration declaration;
+  declaration.label = "settings";
+  app.add_window(declaration);
+  AppBridgeWindow settings(app, "settings", nullptr, PageClose::FromTheLoop);
+  EXPECT_EQ(settings.close(), std::nullopt);
+  EXPECT_EQ(app.calls(), std::vector<std::string>{"post"}) << "nothing closes while the page's message runs";
+  EXPECT_EQ(app.run_posted(), 1u);
+  EXPECT_EQ(app.calls(), (std::vector<std::string>{"post", "close settings"}));
+
+  // What cannot close is refused at once: the window is gone, or the loop has ended.
+  EXPECT_EQ(settings.close(), WindowStatus("window \"settings\" not found"));
+  app.add_window(declaration);
+  app.end_loop();
+  EXPECT_EQ(settings.close(), WindowStatus("the event loop has ended"));
+}
+
 }  // namespace
 }  // namespace tovima::desktop

@@ -1,7 +1,8 @@
 // The WebView2 host in the framework's own windows, under Wine against the stand-in runtime
 // (tests/desktop/webview2_standin): what the real runtime needs from the windows around it.
 // The stand-in keeps the page in a child window that takes the keyboard focus only from
-// MoveFocus.
+// MoveFocus, runs the message loop inside Close, and logs as "fault: ..." what the real
+// runtime would not survive.
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +25,13 @@ namespace {
 using test_support::pump_until;
 using test_support::ScopedEnvVar;
 using test_support::StandInRuntime;
+
+std::vector<std::string> faults(const std::vector<std::string>& calls) {
+  std::vector<std::string> found;
+  std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
+               [](const std::string& call) { return call.rfind("fault: ", 0) == 0; });
+  return found;
+}
 
 bool contains(const std::vector<std::string>& calls, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -48,6 +56,13 @@ class HostInWindowsTest : public testing::Test {
   static AppHooks hooks() {
     AppHooks hooks;
     hooks.identifier = "tovima-test";
+    // As the launcher's rules have it: "main" only hides on a close request.
+    hooks.on_window_event = [](App& app, const std::string& label, WindowEvent& event) {
+      if (label == "main" && event.kind == WindowEventKind::CloseRequested) {
+        event.prevent_close();
+        app.hide(label);
+      }
+    };
     return hooks;
   }
 
@@ -143,6 +158,41 @@ TEST_F(HostInWindowsTest, ThePageTakesTheKeyboardFocusWheneverItsWindowGetsIt) {
   EXPECT_TRUE(pump_until([&] { return contains(standin.calls(), "key 0x51 reached the page of \"Tovima test main\""); },
                          3000))
       << standin.calls_text();
+}
+
+TEST_F(HostInWindowsTest, ClosingEachWindowFromItsOwnPageEndsCleanlyTwiceInARow) {
+  struct Case {
+    const char* label;
+    const char* page;
+    bool destroyed;  // "main" only hides
+  };
+  const Case cases[] = {{"settings", "settings.html", true}, {"main", "index.html", false}};
+  for (const Case& row : cases) {
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(std::string(row.label) + ", round " + std::to_string(round));
+      HWND window = app_.window_exists(row.label) ? this->window(row.label) : open_window(row.label, row.page);
+      ASSERT_NE(window, nullptr) << standin.calls_text();
+      ASSERT_TRUE(app_.show(row.label).ok());
+      settle();
+      standin.clear_calls();
+
+      // The page's close button, or Escape: the bridge's window operation "close".
+      const std::wstring source = L"https://tovima.invalid/" + sys::to_utf16(row.page);
+      ASSERT_EQ(standin.fire_web_message_in(window, source.c_str(), LR"({"kind":"window","id":7,"op":"close"})"), 1);
+      const auto closed = [&] {
+        return row.destroyed ? !app_.window_exists(row.label) : app_.is_visible(row.label) == false;
+      };
+      EXPECT_TRUE(pump_until(closed, 3000)) << standin.calls_text();
+      settle();
+
+      const std::vector<std::string> calls = standin.calls();
+      EXPECT_EQ(faults(calls), std::vector<std::string>()) << standin.calls_text();
+      EXPECT_TRUE(contains(calls, R"(ICoreWebView2::PostWebMessageAsJson {"kind":"reply","id":7,"ok":true,"value":null})"))
+          << "the page hears that its close went through\n" << standin.calls_text();
+      EXPECT_EQ(contains(calls, "Controller::Close"), row.destroyed) << standin.calls_text();
+      EXPECT_EQ(::IsWindow(window) != FALSE, !row.destroyed);
+    }
+  }
 }
 
 }  // namespace
