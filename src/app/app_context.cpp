@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/embedded_assets.h"
+#include "app/program_version.h"
 #include "desktop/page_permissions.h"
 
 namespace tovima::app {
@@ -61,7 +62,7 @@ AppContext app_context(desktop::AssetTable assets) {
   AppContext context;
   context.identity = {
       .product_name = "Tovima",
-      .version = "1.0.1",
+      .version = TOVIMA_VERSION_TEXT,
       .identifier = "com.sarvint.tovima",
       .package_name = "tovima",
       .package_description = "Launcher de busca de programas para Windows",
