@@ -11,6 +11,7 @@
 #include "app/embedded_assets.h"
 #include "app/launcher_window.h"
 #include "app/program_commands.h"
+#include "app/quit.h"
 #include "app/second_instance.h"
 #include "app/setup.h"
 #include "app/startup.h"
@@ -56,6 +57,7 @@ void run(const PageHostMaker& make_page_host) {
                                      std::string working_folder) {
     on_second_instance(app, *state, arguments, working_folder);
   };
+  hooks.on_quit_request = [](desktop::App& app) { quit(app); };
   hooks.on_window_event = [state](desktop::App& app, const std::string& label, desktop::WindowEvent& event) {
     window_event_handler(app, *state, label, event);
   };

@@ -1,9 +1,9 @@
 #include "app/tray.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "app/launcher_window.h"
+#include "app/quit.h"
 #include "app/settings_window.h"
 #include "base/messages.h"
 #include "index/scan_rules.h"
@@ -61,11 +61,7 @@ void on_tray_menu(desktop::App& app, AppState& state, const std::string& item_id
   } else if (item_id == "reindex") {
     request_index(state, index::IndexRequest::clear_icons_and_scan());
   } else if (item_id == "quit") {
-    if (!app.request_exit(0)) {
-      // The loop cannot take the request: leave at once, without waiting for anyone.
-      // Windows takes the windows and the tray icon down with the process.
-      std::_Exit(0);
-    }
+    quit(app);
   }
 }
 

@@ -134,6 +134,9 @@ struct AppHooks {
   // A second start handed over its arguments and working folder.
   std::function<void(App&, std::vector<std::string> arguments, std::string working_folder)>
       on_second_instance;
+  // Another program asked the running one to quit (the installer, before it replaces the
+  // program); on the main thread.
+  std::function<void(App&)> on_quit_request;
 };
 
 }  // namespace tovima::desktop

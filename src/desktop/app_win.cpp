@@ -102,6 +102,10 @@ void WinApp::receive_hand_over(std::vector<std::string> arguments, std::string w
   });
 }
 
+void WinApp::receive_quit_request() {
+  if (hooks_.on_quit_request) hooks_.on_quit_request(*this);
+}
+
 // --- the main thread ---
 
 bool WinApp::is_main_thread() const { return ::GetCurrentThreadId() == main_thread_id_; }
@@ -425,12 +429,17 @@ LRESULT WinApp::handle_loop_message(HWND hwnd, UINT message, WPARAM wparam, LPAR
 
 int run_app(AppHooks hooks, std::string autostart_name, std::function<void(WinApp&)> configure) {
   enable_per_monitor_dpi_awareness();
-  WinApp* receiver = nullptr;  // set once the app exists; hand-overs come only from the loop
+  // Set once the app exists; hand-overs and close requests come only from the loop.
+  WinApp* receiver = nullptr;
   const std::unique_ptr<SingleInstanceGuard> guard = SingleInstanceGuard::acquire(
-      hooks.identifier, current_hand_over(), [&receiver](HandOver hand_over) {
+      hooks.identifier, current_hand_over(),
+      [&receiver](HandOver hand_over) {
         if (receiver != nullptr) {
           receiver->receive_hand_over(std::move(hand_over.arguments), std::move(hand_over.working_folder));
         }
+      },
+      [&receiver] {
+        if (receiver != nullptr) receiver->receive_quit_request();
       });
   if (!guard) return 0;  // another instance runs and has our arguments
 

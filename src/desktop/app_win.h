@@ -53,6 +53,8 @@ class WinApp final : public App {
   void set_autostart_entry(AutostartEntry entry) { autostart_ = std::move(entry); }
   // Hands a second start's arguments to the on_second_instance hook (on the main thread).
   void receive_hand_over(std::vector<std::string> arguments, std::string working_folder);
+  // Passes another program's request to quit to the on_quit_request hook (on the main thread).
+  void receive_quit_request();
 
   // App
   bool is_main_thread() const override;
@@ -115,7 +117,8 @@ class WinApp final : public App {
 };
 
 // The whole life of the application: the single-instance guard (a second start hands
-// over its arguments and returns 0 at once, creating nothing), the loop window, the
+// over its arguments and returns 0 at once, creating nothing; a close request to its
+// window becomes on_quit_request), the loop window, the
 // declared windows, the setup hook, then the loop. Returns the loop's exit code. Creating
 // a declared window or the setup hook failing ends the process at once with
 // "falha ao iniciar o Tovima: " and the error on standard error.

@@ -8,7 +8,6 @@
 namespace tovima::desktop {
 namespace {
 
-constexpr wchar_t kClassName[] = L"TovimaSingleInstance";
 // Marks our WM_COPYDATA among whatever else may be sent to the window.
 constexpr ULONG_PTR kHandOverTag = 0x546F7669;  // "Tovi"
 // How long a second start looks for the first one's window: the first process takes the
@@ -44,25 +43,25 @@ HandOver current_hand_over() {
   return hand_over;
 }
 
-SingleInstanceGuard::SingleInstanceGuard(sys::UniqueKernelHandle mutex, Receiver receiver)
-    : mutex_(std::move(mutex)), receiver_(std::move(receiver)) {}
+SingleInstanceGuard::SingleInstanceGuard(sys::UniqueKernelHandle mutex, Receiver receiver, CloseReceiver on_close)
+    : mutex_(std::move(mutex)), receiver_(std::move(receiver)), on_close_(std::move(on_close)) {}
 
 std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::acquire(const std::string& identifier,
                                                                   const HandOver& hand_over,
-                                                                  Receiver receiver) {
+                                                                  Receiver receiver, CloseReceiver on_close) {
   const std::wstring name = object_name(identifier);
   // "Local\": one instance per user session.
   sys::UniqueKernelHandle mutex(::CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str()));
   const DWORD created = ::GetLastError();
   if (mutex && created != ERROR_ALREADY_EXISTS) {
-    auto guard = std::make_unique<SingleInstanceGuard>(std::move(mutex), std::move(receiver));
+    auto guard = std::make_unique<SingleInstanceGuard>(std::move(mutex), std::move(receiver), std::move(on_close));
     guard->open_window(name);
     return guard;
   }
 
   const std::string message = encode_hand_over(hand_over);
   for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
-    if (const HWND first = ::FindWindowExW(HWND_MESSAGE, nullptr, kClassName, name.c_str())) {
+    if (const HWND first = ::FindWindowExW(HWND_MESSAGE, nullptr, kInstanceWindowClass, name.c_str())) {
       COPYDATASTRUCT data{};
       data.dwData = kHandOverTag;
       data.cbData = static_cast<DWORD>(message.size());
@@ -83,11 +82,11 @@ bool SingleInstanceGuard::open_window(const std::wstring& name) {
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = &SingleInstanceGuard::window_proc;
     window_class.hInstance = ::GetModuleHandleW(nullptr);
-    window_class.lpszClassName = kClassName;
+    window_class.lpszClassName = kInstanceWindowClass;
     return ::RegisterClassExW(&window_class) != 0;
   }();
   if (!registered) return false;
-  window_.reset(::CreateWindowExW(0, kClassName, name.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+  window_.reset(::CreateWindowExW(0, kInstanceWindowClass, name.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   ::GetModuleHandleW(nullptr), this));
   return static_cast<bool>(window_);
 }
@@ -99,6 +98,14 @@ LRESULT CALLBACK SingleInstanceGuard::window_proc(HWND hwnd, UINT message, WPARA
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* guard = reinterpret_cast<SingleInstanceGuard*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_CLOSE) {
+    // A request to quit, never a reason to give up the guard's window.
+    if (guard == nullptr || !guard->on_close_) return 0;
+    return guard_boundary("the single-instance window", LRESULT{0}, [&]() -> LRESULT {
+      guard->on_close_();
+      return 0;
+    });
+  }
   if (message != WM_COPYDATA || guard == nullptr) return ::DefWindowProcW(hwnd, message, wparam, lparam);
   return guard_boundary("the single-instance window", LRESULT{FALSE}, [&]() -> LRESULT {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);

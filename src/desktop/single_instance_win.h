@@ -3,6 +3,11 @@
 // start finds them, sends its arguments and working folder to that window (WM_COPYDATA)
 // and ends without creating anything. The first process receives the hand-over on its
 // main thread.
+//
+// The same window is how another program asks the running one to quit: WM_CLOSE sent or
+// posted to it (the installer does this before it replaces the program). The message
+// window is found by its class, kInstanceWindowClass, and its title, the application
+// identifier; the request reaches `on_close` on the main thread and the window stays.
 #pragma once
 
 #include <windows.h>
@@ -20,15 +25,20 @@
 
 namespace tovima::desktop {
 
+// The class of the guard's message window. The installer names it too (installer/tovima.nsi).
+inline constexpr wchar_t kInstanceWindowClass[] = L"TovimaSingleInstance";
+
 class SingleInstanceGuard {
  public:
   using Receiver = std::function<void(HandOver)>;
+  using CloseReceiver = std::function<void()>;
 
   // Takes the guard for `identifier`. Nothing when another process holds it: `hand_over`
   // has then been sent to it (as far as it could be).
   static std::unique_ptr<SingleInstanceGuard> acquire(const std::string& identifier,
-                                                      const HandOver& hand_over, Receiver receiver);
-  SingleInstanceGuard(sys::UniqueKernelHandle mutex, Receiver receiver);
+                                                      const HandOver& hand_over, Receiver receiver,
+                                                      CloseReceiver on_close = {});
+  SingleInstanceGuard(sys::UniqueKernelHandle mutex, Receiver receiver, CloseReceiver on_close);
   SingleInstanceGuard(const SingleInstanceGuard&) = delete;
   SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
@@ -38,6 +48,7 @@ class SingleInstanceGuard {
 
   sys::UniqueKernelHandle mutex_;
   Receiver receiver_;
+  CloseReceiver on_close_;
   UniqueHwnd window_;
 };
 

@@ -56,6 +56,37 @@ TEST(SingleInstance, ASecondStartHandsOverItsArgumentsAndExitsWithZero) {
   EXPECT_EQ(received_on, ::GetCurrentThreadId());
 }
 
+// What the installer does to ask a running launcher to quit: find the message window by
+// its class and the identifier, and post WM_CLOSE to it.
+TEST(SingleInstance, ACloseMessageToTheWindowAsksTheHolderToQuitAndKeepsTheGuard) {
+  const std::string identifier = "tovima-test-close-" + std::to_string(::GetCurrentProcessId());
+  int requests = 0;
+  DWORD requested_on = 0;
+  const auto guard = SingleInstanceGuard::acquire(identifier, HandOver{}, {}, [&] {
+    ++requests;
+    requested_on = ::GetCurrentThreadId();
+  });
+  ASSERT_TRUE(guard);
+  const HWND window = ::FindWindowExW(HWND_MESSAGE, nullptr, kInstanceWindowClass, sys::to_utf16(identifier).c_str());
+  ASSERT_NE(window, nullptr) << "the window is found by its class and the identifier";
+
+  ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
+  ASSERT_TRUE(test_support::pump_until([&] { return requests == 1; }, 10000));
+  EXPECT_EQ(requested_on, ::GetCurrentThreadId());
+  EXPECT_TRUE(::IsWindow(window)) << "the guard keeps its window";
+  ::SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(requests, 2);
+
+  // A guard that takes no requests ignores them, and keeps its window all the same.
+  const std::string deaf = identifier + "-deaf";
+  const auto deaf_guard = SingleInstanceGuard::acquire(deaf, HandOver{}, {});
+  ASSERT_TRUE(deaf_guard);
+  const HWND deaf_window = ::FindWindowExW(HWND_MESSAGE, nullptr, kInstanceWindowClass, sys::to_utf16(deaf).c_str());
+  ASSERT_NE(deaf_window, nullptr);
+  ::SendMessageW(deaf_window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(::IsWindow(deaf_window));
+}
+
 TEST(SingleInstance, IdentifiersAreSeparateGuards) {
   const std::string base = "tovima-test-guard-" + std::to_string(::GetCurrentProcessId());
   const auto first = SingleInstanceGuard::acquire(base + "-a", HandOver{}, {});
