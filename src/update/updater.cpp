@@ -27,7 +27,9 @@ UpdateResult<Updater> Updater::create(const UpdaterConfig& config, UpdatePlatfor
   }
   UpdateResult<MinisignPublicKey> key = parse_public_key(config.pubkey);
   if (auto* error = std::get_if<UpdateError>(&key)) return *error;
-  return Updater(*std::move(current), std::move(endpoints), std::get<MinisignPublicKey>(key), config.installer_args,
+  std::vector<std::string> installer_args = config.installer_args;
+  installer_args.push_back(installer_update_switch);
+  return Updater(*std::move(current), std::move(endpoints), std::get<MinisignPublicKey>(key), std::move(installer_args),
                  config.limits, platform);
 }
 

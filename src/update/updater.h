@@ -29,12 +29,18 @@ namespace tovima::update {
 // The largest package the updater downloads; installers are a few megabytes.
 inline constexpr std::size_t max_package_bytes = 256u * 1024 * 1024;
 
+// Given to the installer after the configured arguments: the launcher that starts it ends
+// right away to be replaced, so the installer can no longer find it running, and this is
+// how it knows to start the installed program again when it is done (installer/tovima.nsi).
+inline constexpr const char* installer_update_switch = "/UPDATE";
+
 // The updater settings of the application configuration.
 struct UpdaterConfig {
   std::string current_version;              // the program's own semantic version
   std::vector<std::string> endpoints;       // https addresses of the release description
   std::string pubkey;                       // minisign public key file, base64, one line
-  std::vector<std::string> installer_args;  // given to the installer, in order
+  std::vector<std::string> installer_args;  // given to the installer, in order, then
+                                            // installer_update_switch
   TransferLimits limits;                    // how slow a server may be
 };
 

@@ -87,7 +87,8 @@ TEST_F(Updates, InstallChecksAgainAndInstallsAtOnceEvenWithTheLauncherVisible) {
   offer("1.0.2");
   install_update_reply(install_available_update(context_));
   EXPECT_EQ(platform_.requests, (std::vector<std::string>{k_endpoint, k_package}));
-  EXPECT_EQ(platform_.started_with, k_switches);
+  EXPECT_EQ(platform_.started_with,
+            (std::vector<std::string>{"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART", "/UPDATE"}));
   EXPECT_TRUE(platform_.exited);
   EXPECT_TRUE(app_.window("main")->visible);  // not hidden for the install
 }

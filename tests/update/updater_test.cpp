@@ -175,13 +175,16 @@ ReleaseDescription release_with(std::string_view signature_file) {
   return *std::get<std::optional<ReleaseDescription>>(make(platform).check());
 }
 
+// The configured switches, then the one that tells the installer to start the launcher
+// again (the launcher ends right after starting it).
 TEST(Updater, StartsAVerifiedInstallerWithTheSwitchesAndEnds) {
   for (const std::string_view signature : {fixtures::release_1_0_2, fixtures::release_1_0_2_legacy}) {
     FakePlatform platform;
     platform.bodies[k_package_url] = std::string(fixtures::package);
     EXPECT_EQ(make(platform).download_and_install(release_with(signature)), std::nullopt);
     ASSERT_TRUE(platform.started_with);
-    EXPECT_EQ(*platform.started_with, (std::vector<std::string>{"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART"}));
+    EXPECT_EQ(*platform.started_with,
+              (std::vector<std::string>{"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART", "/UPDATE"}));
     EXPECT_TRUE(platform.exited);
     EXPECT_EQ(platform.downloaded_name, "tovima-1.0.2-setup.exe");
     EXPECT_EQ(platform.limits, std::vector<std::size_t>{max_package_bytes});

@@ -73,7 +73,7 @@ TEST_F(UpdateOverHttps, FindsVerifiesAndInstallsTheNewerRelease) {
   const UpdateStatus status = found_by.download_and_install(*release);
   ASSERT_FALSE(status) << status->text;
   EXPECT_TRUE(platform_.exited);
-  EXPECT_EQ(installer_report(std::chrono::seconds(30)), "/VERYSILENT\n/SUPPRESSMSGBOXES\n/NORESTART\n");
+  EXPECT_EQ(installer_report(std::chrono::seconds(30)), "/VERYSILENT\n/SUPPRESSMSGBOXES\n/NORESTART\n/UPDATE\n");
 }
 
 TEST_F(UpdateOverHttps, NeverStartsATamperedPackage) {
@@ -218,7 +218,7 @@ TEST_F(UpdateOverHttps, RemovesEarlierDownloadFoldersButNotTheOneInUse) {
   EXPECT_TRUE(fs::exists(with_subfolder / "inner"));
 
   // Once the installer has ended, the next start removes its folder too.
-  EXPECT_EQ(installer_report(std::chrono::seconds(30)), "/VERYSILENT\n/SUPPRESSMSGBOXES\n/NORESTART\n");
+  EXPECT_EQ(installer_report(std::chrono::seconds(30)), "/VERYSILENT\n/SUPPRESSMSGBOXES\n/NORESTART\n/UPDATE\n");
   for (int attempt = 0; attempt < 100 && fs::exists(in_use); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     platform_.remove_leftover_downloads();
