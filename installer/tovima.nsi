@@ -1,13 +1,24 @@
 ; Tovima's Windows installer (NSIS 3, Unicode). Built by scripts/package:
-;   makensis -DVERSION=1.0.1 -DEXE=path\to\tovima.exe -DOUTFILE=out.exe [-DICON=icon.ico] tovima.nsi
+;   makensis -DVERSION=X.Y.Z -DEXE=path\to\tovima.exe -DOUTFILE=out.exe [-DICON=icon.ico] tovima.nsi
+; where VERSION is the program's own (scripts/package reads it from the program's version
+; resource, which the build takes from the file VERSION).
 ;
 ; Installs for the current user only, without administrator rights, into the user's
 ; programs folder (%LOCALAPPDATA%\Programs\Tovima), with a Start Menu shortcut and an entry
 ; in the list of installed programs. Besides NSIS's own /S it accepts the switches the
 ; updater passes, "/VERYSILENT" (no window at all), "/SUPPRESSMSGBOXES" (message boxes take
-; their default answer) and "/NORESTART" (never restart Windows; this installer never asks
-; to), so an update installs silently. A running launcher is closed before its program file
-; is replaced. The user's data folder is left alone by install and uninstall.
+; their default answer), "/NORESTART" (never restart Windows; this installer never asks
+; to) and "/UPDATE" (the launcher's updater started this installer and ended the launcher
+; right after, for it to be replaced), so an update installs silently.
+;
+; Only the program in the install folder is closed, and kindly first: the running launcher
+; is asked to quit through its single-instance window (what its tray menu's Quit does), and
+; whatever still runs that program ten seconds later is ended; a program of the same name
+; elsewhere is never touched. When the launcher was running from the install folder (or
+; ended itself for an update), the installed program is started again at the end, silent or
+; not: an interactive install offers it as the "Start Tovima" choice of its last page. The
+; uninstaller closes the program the same way and removes start with Windows. The user's
+; data folder is left alone by install and uninstall.
 
 ; The program is x86-64 only, and so is the installer (Wine without 32-bit support runs it too).
 Target amd64-unicode
@@ -28,15 +39,27 @@ ManifestDPIAware true
 !define PRODUCT "Tovima"
 !define PUBLISHER "Sarvint"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tovima"
+; Start with Windows, as the program writes it: a value named after the product in both keys.
+!define AUTOSTART_RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define AUTOSTART_APPROVED_KEY "Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run"
+!define AUTOSTART_NAME "Tovima"
+; The running launcher's single-instance window: a message-only window of this class whose
+; title is the application identifier. WM_CLOSE to it asks the launcher to quit.
+!define LAUNCHER_WINDOW_CLASS "TovimaSingleInstance"
+!define LAUNCHER_IDENTIFIER "com.sarvint.tovima"
+; How long the program gets to end by itself, in steps of a quarter second.
+!define QUIT_WAIT_STEPS 40
+
+!define HWND_MESSAGE -3
+; PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE
+!define PROCESS_ACCESS 0x101001
+; Room for the identifiers of 4096 processes.
+!define PROCESS_LIST_BYTES 16384
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Tovima"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
-!ifdef ICON
-  Icon "${ICON}"
-  UninstallIcon "${ICON}"
-!endif
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "${PRODUCT}"
@@ -48,16 +71,30 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
+!include "MUI2.nsh"
+!include "WinMessages.nsh"
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Start Tovima"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartInstalledProgram
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
 
 Var SuppressMessageBoxes
+; 1 when the launcher ran from the install folder before this install, or ended itself for it.
+Var LauncherWasRunning
 
 Function .onInit
   SetShellVarContext current
+  StrCpy $LauncherWasRunning 0
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/VERYSILENT" $R1
@@ -69,39 +106,105 @@ Function .onInit
   ${IfNot} ${Errors}
     StrCpy $SuppressMessageBoxes 1
   ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/UPDATE" $R1
+  ${IfNot} ${Errors}
+    StrCpy $LauncherWasRunning 1
+  ${EndIf}
   ; "/NORESTART" needs nothing: nothing here ever restarts Windows.
 FunctionEnd
 
-; Waits for a running tovima.exe in the install folder to end (the updater ends itself right
-; after starting us), and ends it when it does not within five seconds.
-!macro CloseRunningLauncher un
-Function ${un}CloseRunningLauncher
+!macro ProgramProcessFunctions un
+; The program file of the process whose identifier is $R4, in $R8 ("" when it cannot be
+; read); the process handle, opened with PROCESS_ACCESS, stays in $R7 (0 when it could not
+; be opened) for the caller to use and close.
+Function ${un}OpenProcessAndReadImage
+  StrCpy $R8 ""
+  System::Call 'kernel32::OpenProcess(i ${PROCESS_ACCESS}, i 0, i R4) p .R7'
+  ${If} $R7 P<> 0
+    System::Call 'kernel32::QueryFullProcessImageNameW(p R7, i 0, w .R8, *i ${NSIS_MAX_STRLEN}) i .R6'
+    ${If} $R6 = 0
+      StrCpy $R8 ""
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Counts into $R1 the processes running the program file $R0 (compared without regard to
+; case, as Windows compares paths); with $R2 = 1 it ends each of them and waits for it.
+Function ${un}ScanProgramProcesses
+  StrCpy $R1 0
+  System::Alloc ${PROCESS_LIST_BYTES}
+  Pop $R3
+  System::Call 'kernel32::K32EnumProcesses(p R3, i ${PROCESS_LIST_BYTES}, *i .R5) i .R6'
+  ${If} $R6 <> 0
+    IntOp $R5 $R5 / 4
+    StrCpy $R9 0
+    ${DoWhile} $R9 < $R5
+      IntOp $R6 $R9 * 4
+      IntPtrOp $R6 $R3 + $R6
+      System::Call '*$R6(i .R4)'
+      Call ${un}OpenProcessAndReadImage
+      ${If} $R7 P<> 0
+        ${If} $R8 == $R0
+          IntOp $R1 $R1 + 1
+          ${If} $R2 = 1
+            System::Call 'kernel32::TerminateProcess(p R7, i 1)'
+            System::Call 'kernel32::WaitForSingleObject(p R7, i 5000)'
+          ${EndIf}
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p R7)'
+      ${EndIf}
+      IntOp $R9 $R9 + 1
+    ${Loop}
+  ${EndIf}
+  System::Free $R3
+FunctionEnd
+
+; Closes the program in the install folder before its file is replaced or removed: asks the
+; launcher to quit when it runs from there (and then sets $LauncherWasRunning), waits for
+; every process of that program to end, and ends those still running after the wait.
+Function ${un}CloseInstalledProgram
   ${IfNot} ${FileExists} "$INSTDIR\tovima.exe"
     Return
   ${EndIf}
-  StrCpy $R9 0
-  ${Do}
-    ClearErrors
-    FileOpen $R8 "$INSTDIR\tovima.exe" a
-    ${IfNot} ${Errors}
-      FileClose $R8
+  GetFullPathName $R0 "$INSTDIR\tovima.exe"
+
+  System::Call 'user32::FindWindowExW(p ${HWND_MESSAGE}, p 0, w "${LAUNCHER_WINDOW_CLASS}", w "${LAUNCHER_IDENTIFIER}") p .R3'
+  ${If} $R3 P<> 0
+    System::Call 'user32::GetWindowThreadProcessId(p R3, *i .R4) i'
+    Call ${un}OpenProcessAndReadImage
+    ${If} $R7 P<> 0
+      System::Call 'kernel32::CloseHandle(p R7)'
+      ${If} $R8 == $R0
+        StrCpy $LauncherWasRunning 1
+        System::Call 'user32::PostMessageW(p R3, i ${WM_CLOSE}, p 0, p 0)'
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+
+  StrCpy $R2 0
+  ${For} $9 1 ${QUIT_WAIT_STEPS}
+    Call ${un}ScanProgramProcesses
+    ${If} $R1 = 0
       Return
     ${EndIf}
-    ${If} $R9 == 10
-      nsExec::Exec '"$SYSDIR\taskkill.exe" /F /IM tovima.exe'
-      Pop $R8
-    ${EndIf}
-    IntOp $R9 $R9 + 1
-    Sleep 500
-  ${LoopUntil} $R9 > 20
+    Sleep 250
+  ${Next}
+  StrCpy $R2 1
+  Call ${un}ScanProgramProcesses
 FunctionEnd
 !macroend
-!insertmacro CloseRunningLauncher ""
-!insertmacro CloseRunningLauncher "un."
+!insertmacro ProgramProcessFunctions ""
+!insertmacro ProgramProcessFunctions "un."
+
+Function StartInstalledProgram
+  SetOutPath "$INSTDIR"
+  Exec '"$INSTDIR\tovima.exe"'
+FunctionEnd
 
 Section "Tovima" SecMain
   SetShellVarContext current
-  Call CloseRunningLauncher
+  Call CloseInstalledProgram
   SetOutPath "$INSTDIR"
   SetOverwrite on
   ClearErrors
@@ -130,16 +233,27 @@ Section "Tovima" SecMain
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; A silent install starts the launcher again when it had been running; an interactive one
+; leaves that to the "Start Tovima" choice of its last page.
+Function .onInstSuccess
+  ${If} ${Silent}
+  ${AndIf} $LauncherWasRunning = 1
+    Call StartInstalledProgram
+  ${EndIf}
+FunctionEnd
+
 Function un.onInit
   SetShellVarContext current
 FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext current
-  Call un.CloseRunningLauncher
+  Call un.CloseInstalledProgram
   Delete "$SMPROGRAMS\Tovima.lnk"
   Delete "$INSTDIR\tovima.exe"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  DeleteRegValue HKCU "${AUTOSTART_RUN_KEY}" "${AUTOSTART_NAME}"
+  DeleteRegValue HKCU "${AUTOSTART_APPROVED_KEY}" "${AUTOSTART_NAME}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -1,0 +1,63 @@
+# Sourced by the installer tests under Wine. Expects `root` (the repository), `test_name`
+# and `tool` (process_tool.exe); gives the test a prefix of its own (work, fail and the
+# clean-up of tests/support/private_wine_prefix.sh) and these verbs and names:
+#   stripped PROGRAM NAME             a stripped copy $work/NAME of PROGRAM (the debug
+#                                     build's program packs slowly); prints its path
+#   build_installer VERSION PROGRAM   makes $work/tovima-VERSION-setup.exe around PROGRAM
+#   run_installer VERSION SWITCH...   runs that installer and waits for it
+#   uninstall                         runs the uninstaller silently and waits for it to finish
+#   running WINDOWS_PATH              how many processes run that program file
+#   launcher_runs_from WINDOWS_PATH   the launcher's single-instance window belongs to a
+#                                     process of that program file
+#   no_launcher                       no launcher's single-instance window exists
+#   wait_for SECONDS COMMAND...       retries COMMAND until it succeeds, for up to SECONDS
+#   start_program WINDOWS_PATH        starts a program in the background; its shell job is $!
+#   windows_path UNIX_PATH            the path as Windows programs under Wine name it
+#   install_dir (the Unix path), installed_program (the Windows path), user
+source "$root/tests/support/private_wine_prefix.sh"
+
+user=$(whoami)
+install_dir="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Tovima"
+installed_program="C:\\users\\$user\\AppData\\Local\\Programs\\Tovima\\tovima.exe"
+
+stripped() {
+  x86_64-w64-mingw32-strip -o "$work/$2" "$1" || fail "could not strip $1"
+  echo "$work/$2"
+}
+
+build_installer() {
+  makensis -V1 "-DVERSION=$1" "-DEXE=$2" "-DOUTFILE=$work/tovima-$1-setup.exe" \
+    "$root/installer/tovima.nsi" >/dev/null || fail "makensis failed for $1"
+}
+
+run_installer() {
+  local version=$1; shift
+  timeout 120 "$root/scripts/wine-run" "$work/tovima-$version-setup.exe" "$@" </dev/null >/dev/null 2>&1
+}
+
+wait_for() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.25
+  done
+}
+
+uninstall_finished() { [ ! -e "$install_dir/uninstall.exe" ] && [ ! -e "$install_dir/tovima.exe" ]; }
+uninstall() {
+  # The uninstaller runs a copy of itself from the temporary folder and returns at once.
+  timeout 60 "$root/scripts/wine-run" "$install_dir/uninstall.exe" /S </dev/null >/dev/null 2>&1 ||
+    fail "the uninstaller failed"
+  wait_for 60 uninstall_finished || fail "the uninstaller did not finish"
+}
+
+tool() { timeout 60 "$root/scripts/wine-run" "$tool" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+running() { tool count "$1"; }
+launcher_runs_from() { [ "$(tool launcher)" = "$1" ]; }
+no_launcher() { [ -z "$(tool launcher)" ]; }
+
+start_program() {
+  timeout 280 "$root/scripts/wine-run" "$1" </dev/null >/dev/null 2>&1 &
+}
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
