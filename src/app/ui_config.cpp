@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/launcher_geometry.h"
+#include "app/program_version.h"
 #include "app/window_dressing.h"
 #include "base/windows_build.h"
 
@@ -50,7 +51,7 @@ UiConfig ui_config_for(const base::Settings& settings, base::Language language, 
     config.panel_radius = system.windows_build >= rounded_acrylic_build ? 8 : 0;
   }
   config.system_tint = system.windows_build < own_tint_build;
-  config.version = app_version;
+  config.version = TOVIMA_VERSION_TEXT;
   return config;
 }
 

@@ -5,15 +5,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "app/command_replies.h"
 #include "base/settings.h"
 
 namespace tovima::app {
-
-// The application's version as the pages show it.
-inline constexpr std::string_view app_version = "1.0.1";
 
 // The system values the reply depends on, read by the caller.
 struct UiSystemValues {
