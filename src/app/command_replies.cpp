@@ -1,5 +1,7 @@
 #include "app/command_replies.h"
 
+#include "index/events.h"
+
 namespace tovima::app {
 
 nlohmann::ordered_json search_item_json(const SearchItem& item) {
@@ -36,8 +38,8 @@ nlohmann::ordered_json ui_config_json(const UiConfig& config) {
 }
 
 nlohmann::ordered_json index_stats_value(const index::IndexStats& stats) {
-  // One writer of the record's form: the event payload's text, read back in its order.
-  return nlohmann::ordered_json::parse(index::index_stats_json(stats));
+  // The same record, in the same order, as "tovima://reindexed" carries.
+  return index::reindexed_payload(stats);
 }
 
 }  // namespace tovima::app

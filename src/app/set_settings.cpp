@@ -54,9 +54,10 @@ desktop::CommandReply set_settings_command(desktop::App& app, const SharedAppSta
     // Already on the main thread, so the menu is rebuilt before the event goes out.
     app.run_on_main_thread([&app, state] { refresh_tray_menu(app, *state); });
   }
-  const std::string stored = base::settings_json(next);
-  app.emit(base::settings_event, nlohmann::json::parse(stored));
-  return desktop::CommandReply::success(desktop::ReplyValue::parse(stored));
+  // The event and the reply carry the record with its keys in declared order.
+  desktop::ReplyValue stored = desktop::ReplyValue::parse(base::settings_json(next));
+  app.emit(base::settings_event, stored);
+  return desktop::CommandReply::success(std::move(stored));
 }
 
 }  // namespace tovima::app

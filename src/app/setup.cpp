@@ -21,7 +21,7 @@ void write_stderr_line(const std::string& line) {
 }
 
 index::EventEmitter emitter_for(desktop::App& app) {
-  return [&app](std::string_view event, const nlohmann::json& payload) { app.emit(event, payload); };
+  return [&app](std::string_view event, const nlohmann::ordered_json& payload) { app.emit(event, payload); };
 }
 
 template <typename Body>

@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/messages.h"
 #include "base/page_events.h"
+#include "index/events.h"
 #include "index/icon_service.h"
 #include "index/usage_file.h"
 #include "search/ranking.h"
@@ -83,7 +84,7 @@ void clear_usage_command(desktop::App& app, AppState& state) {
   }
   const index::IndexStats stats = state.last_stats.copy();
   // The pages refresh as after an index run; a failed event is ignored.
-  app.emit(base::reindexed_event, nlohmann::json::parse(index::index_stats_json(stats)));
+  app.emit(base::reindexed_event, index::reindexed_payload(stats));
 }
 
 void clear_icon_cache_command(const AppState& state) {

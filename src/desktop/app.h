@@ -89,8 +89,9 @@ class App {
   virtual std::optional<Monitor> monitor_of(std::string_view label) = 0;
 
   // --- pages ---
-  // Sends the event with its JSON payload to every page of every window.
-  virtual Status emit(std::string_view event, const nlohmann::json& payload) = 0;
+  // Sends the event with its JSON payload to every page of every window. The payload's
+  // objects reach the pages with their keys in the order the sender wrote them.
+  virtual Status emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
 
   // --- tray ---
   virtual Status create_tray_icon(TrayIconDeclaration declaration) = 0;

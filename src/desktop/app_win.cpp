@@ -344,7 +344,7 @@ std::optional<Monitor> WinApp::monitor_of(std::string_view label) {
 
 // --- pages ---
 
-Status WinApp::emit(std::string_view event, const nlohmann::json& payload) {
+Status WinApp::emit(std::string_view event, const nlohmann::ordered_json& payload) {
   return on_main(Status::failure(kLoopEnded), [&]() -> Status {
     if (page_host_ != nullptr) page_host_->emit(event, payload);  // else nobody listens
     return Status();

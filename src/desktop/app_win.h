@@ -77,7 +77,7 @@ class WinApp final : public App {
   std::optional<CursorPoint> cursor_position() override;
   std::optional<Monitor> monitor_at(PhysicalPosition point) override;
   std::optional<Monitor> monitor_of(std::string_view label) override;
-  Status emit(std::string_view event, const nlohmann::json& payload) override;
+  Status emit(std::string_view event, const nlohmann::ordered_json& payload) override;
   Status create_tray_icon(TrayIconDeclaration declaration) override;
   bool tray_icon_exists(std::string_view id) override;
   Status set_tray_menu(std::string_view id, const Menu& menu) override;

@@ -101,9 +101,9 @@ std::string encode_reply(std::uint64_t id, const CommandReply& reply) {
   return message.dump(-1, ' ', false, ReplyValue::error_handler_t::replace);
 }
 
-std::string encode_event(std::string_view event, const nlohmann::json& payload) {
-  const json message = {{"kind", "event"}, {"event", event}, {"payload", payload}};
-  return message.dump(-1, ' ', false, json::error_handler_t::replace);
+std::string encode_event(std::string_view event, const nlohmann::ordered_json& payload) {
+  const ReplyValue message = {{"kind", "event"}, {"event", event}, {"payload", payload}};
+  return message.dump(-1, ' ', false, ReplyValue::error_handler_t::replace);
 }
 
 }  // namespace tovima::desktop

@@ -62,6 +62,6 @@ PageMessage decode_page_message(std::string_view json_text);
 
 // The JSON texts posted to a page.
 std::string encode_reply(std::uint64_t id, const CommandReply& reply);
-std::string encode_event(std::string_view event, const nlohmann::json& payload);
+std::string encode_event(std::string_view event, const nlohmann::ordered_json& payload);
 
 }  // namespace tovima::desktop

@@ -135,7 +135,7 @@ void BridgeRouter::drag(Page& page, std::string_view source_uri) {
   page.window->start_dragging();
 }
 
-void BridgeRouter::emit(std::string_view event, const nlohmann::json& payload) {
+void BridgeRouter::emit(std::string_view event, const nlohmann::ordered_json& payload) {
   std::string text;
   for (auto& [id, page] : pages_) {
     if (page.events.find(event) == page.events.end()) continue;

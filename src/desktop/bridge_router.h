@@ -69,7 +69,7 @@ class BridgeRouter {
   void handle_message(PageId page, std::string_view source_uri, std::string_view json_text);
 
   // Sends the event to every page that subscribed to its name.
-  void emit(std::string_view event, const nlohmann::json& payload);
+  void emit(std::string_view event, const nlohmann::ordered_json& payload);
 
  private:
   struct Page {

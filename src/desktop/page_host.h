@@ -36,7 +36,7 @@ class PageHost {
   virtual void window_visibility_changed(std::string_view label, bool visible) = 0;
 
   // Sends the event to every page that listens for it.
-  virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+  virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
 };
 
 }  // namespace tovima::desktop

@@ -11,8 +11,13 @@ namespace tovima::desktop {
 namespace {
 
 using nlohmann::json;
+// Lines to the driver keep every object's keys in the order they were written: the driver's
+// pages must see replies and events exactly as the program's pages do.
+using ordered_json = nlohmann::ordered_json;
 
-std::string dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string dump(const ordered_json& value) {
+  return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -29,10 +34,10 @@ Status LinesPageHost::open_page(std::string_view label, std::uintptr_t, std::str
     write(dump({{"kind", "drag"}, {"label", name}}));
   });
   entry.id = router_.attach_page(*entry.window, [write = write_line_, name](std::string text) {
-    write(dump({{"kind", "post"}, {"label", name}, {"data", json::parse(text, nullptr, false)}}));
+    write(dump({{"kind", "post"}, {"label", name}, {"data", ordered_json::parse(text, nullptr, false)}}));
   });
   pages_.emplace(name, std::move(entry));
-  json line = json::parse(window_line("open", name));
+  ordered_json line = ordered_json::parse(window_line("open", name));
   line["url"] = page_url(page);
   write_line_(dump(line));
   return {};
@@ -43,7 +48,7 @@ void LinesPageHost::window_resized(std::string_view label) {
 }
 
 std::string LinesPageHost::window_line(std::string_view kind, std::string_view label) const {
-  json line = {{"kind", kind}, {"label", label}};
+  ordered_json line = {{"kind", kind}, {"label", label}};
   const std::optional<PhysicalSize> size = app_.inner_size(label);
   const std::optional<double> scale = app_.scale_factor(label);
   if (size && scale && *scale > 0) {
@@ -61,7 +66,7 @@ void LinesPageHost::close_page(std::string_view label) {
   write_line_(dump({{"kind", "close"}, {"label", label}}));
 }
 
-void LinesPageHost::emit(std::string_view event, const nlohmann::json& payload) { router_.emit(event, payload); }
+void LinesPageHost::emit(std::string_view event, const nlohmann::ordered_json& payload) { router_.emit(event, payload); }
 
 void LinesPageHost::handle_line(std::string_view line) {
   const json message = json::parse(line, nullptr, false);
@@ -83,7 +88,7 @@ void LinesPageHost::handle_line(std::string_view line) {
     router_.handle_message(found->second.id, text("source"), text("data"));
   } else if (kind == "request") {
     const HttpAnswer answer = answer_request_ ? answer_request_(text("uri")) : HttpAnswer{403, "Forbidden", {}, {}};
-    json headers = json::array();
+    ordered_json headers = ordered_json::array();
     for (const auto& [name, value] : answer.headers) headers.push_back({name, value});
     write_line_(dump({{"kind", "response"}, {"id", message.value("id", json())}, {"status", answer.status},
                       {"reason", answer.reason}, {"headers", headers}, {"body", base::base64_encode(answer.body)}}));

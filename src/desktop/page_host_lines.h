@@ -49,7 +49,7 @@ class LinesPageHost final : public PageHost {
   void window_resized(std::string_view label) override;
   void window_focused(std::string_view) override {}
   void window_visibility_changed(std::string_view, bool) override {}
-  void emit(std::string_view event, const nlohmann::json& payload) override;
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override;
 
   // One line from the driver. A line that is not understood is answered with
   // {"kind":"error","error":"..."} so that the driver's tests see it.

@@ -363,7 +363,7 @@ void WebView2Host::window_visibility_changed(std::string_view label, bool visibl
   view->controller->put_IsVisible(visible ? TRUE : FALSE);
 }
 
-void WebView2Host::emit(std::string_view event, const nlohmann::json& payload) {
+void WebView2Host::emit(std::string_view event, const nlohmann::ordered_json& payload) {
   state_->router.emit(event, payload);
 }
 

@@ -44,7 +44,7 @@ class WebView2Host final : public PageHost {
   void window_resized(std::string_view label) override;
   void window_focused(std::string_view label) override;
   void window_visibility_changed(std::string_view label, bool visible) override;
-  void emit(std::string_view event, const nlohmann::json& payload) override;
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override;
 
   // True once the runtime was found missing or failed (the line has been written).
   bool unavailable() const;

@@ -2,14 +2,14 @@
 
 namespace tovima::index {
 
-nlohmann::json reindexed_payload(const IndexStats& stats) {
-  return nlohmann::json::parse(index_stats_json(stats));
+nlohmann::ordered_json reindexed_payload(const IndexStats& stats) {
+  return nlohmann::ordered_json::parse(index_stats_json(stats));
 }
 
-nlohmann::json icons_payload(const std::string& id, const std::string& url) {
-  nlohmann::json pair = nlohmann::json::array({id, url});
-  nlohmann::json payload = nlohmann::json::object();
-  payload["icons"] = nlohmann::json::array({std::move(pair)});
+nlohmann::ordered_json icons_payload(const std::string& id, const std::string& url) {
+  nlohmann::ordered_json pair = nlohmann::ordered_json::array({id, url});
+  nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+  payload["icons"] = nlohmann::ordered_json::array({std::move(pair)});
   return payload;
 }
 

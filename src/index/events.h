@@ -14,12 +14,12 @@
 
 namespace tovima::index {
 
-using EventEmitter = std::function<void(std::string_view event, const nlohmann::json& payload)>;
+using EventEmitter = std::function<void(std::string_view event, const nlohmann::ordered_json& payload)>;
 
-// The counts as index_stats_json writes them.
-nlohmann::json reindexed_payload(const IndexStats& stats);
+// The counts as index_stats_json writes them, keys in its order.
+nlohmann::ordered_json reindexed_payload(const IndexStats& stats);
 
 // {"icons":[[id,url]]}: exactly one pair per event.
-nlohmann::json icons_payload(const std::string& id, const std::string& url);
+nlohmann::ordered_json icons_payload(const std::string& id, const std::string& url);
 
 }  // namespace tovima::index

@@ -274,8 +274,8 @@ TEST_F(CommandsTest, ClearUsageEmptiesTheFileAndRepeatsTheLastCounts) {
   const auto emitted = app_.emitted();
   ASSERT_EQ(emitted.size(), 1u);
   EXPECT_EQ(emitted[0].event, "tovima://reindexed");
-  EXPECT_EQ(emitted[0].payload.at("total"), 12);
-  EXPECT_EQ(emitted[0].payload.at("elapsed_ms"), 99);
+  EXPECT_EQ(emitted[0].payload.dump(),
+            R"({"total":12,"start_menu":1,"store":2,"app_paths":3,"system":4,"settings_pages":2,"elapsed_ms":99})");
 }
 
 TEST_F(CommandsTest, ClearIconCacheAsksForARemerge) {

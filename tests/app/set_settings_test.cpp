@@ -200,7 +200,7 @@ TEST(SetSettings, OnlyTheResultCountChangedAnswersAndAnnouncesTheStoredRecord) {
   EXPECT_EQ(reply.value.dump(), twelve_results_json) << "keys in declared order";
   EXPECT_THAT(program.app().calls(), ElementsAre("save", "emit tovima://settings"));
   ASSERT_EQ(program.app().emitted().size(), 1u);
-  EXPECT_EQ(program.app().emitted()[0].payload, nlohmann::json::parse(twelve_results_json));
+  EXPECT_EQ(program.app().emitted()[0].payload.dump(), twelve_results_json) << "keys in declared order";
   EXPECT_EQ(program.stored().max_results, 12u);
   EXPECT_THAT(program.saved, ElementsAre(next));
 }

@@ -33,7 +33,7 @@ class RecordingPageHost final : public PageHost {
   void window_visibility_changed(std::string_view label, bool visible) override {
     calls.push_back((visible ? "visible " : "hidden ") + std::string(label));
   }
-  void emit(std::string_view event, const nlohmann::json& payload) override {
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     calls.push_back("emit " + std::string(event) + " " + payload.dump());
     sent.push_back({std::string(event), payload});
   }

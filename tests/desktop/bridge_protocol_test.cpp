@@ -109,7 +109,10 @@ TEST(EncodeForPage, RepliesAndEvents) {
   EXPECT_EQ(encode_reply(9, CommandReply::failure("Não \"achei\"")),
             R"({"kind":"reply","id":9,"ok":false,"error":"Não \"achei\""})");
   EXPECT_EQ(encode_event("tovima://alt-space", "Ctrl+Alt+Space"),
-            R"({"event":"tovima://alt-space","kind":"event","payload":"Ctrl+Alt+Space"})");
+            R"({"kind":"event","event":"tovima://alt-space","payload":"Ctrl+Alt+Space"})");
+  // An event's payload keeps the order its sender wrote the keys in, as a reply does.
+  EXPECT_EQ(encode_event("tovima://reindexed", nlohmann::ordered_json{{"total", 3}, {"elapsed_ms", 1}}),
+            R"({"kind":"event","event":"tovima://reindexed","payload":{"total":3,"elapsed_ms":1}})");
   // Bytes that are not UTF-8 cannot stop a reply.
   EXPECT_EQ(encode_reply(1, CommandReply::failure("bad \xff byte")),
             "{\"kind\":\"reply\",\"id\":1,\"ok\":false,\"error\":\"bad \xEF\xBF\xBD byte\"}");

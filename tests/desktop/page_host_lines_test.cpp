@@ -18,6 +18,10 @@ class LinesPageHostTest : public testing::Test {
   LinesPageHostTest()
       : host(app,
              [](CommandCall call) {
+               if (call.name == "stats") {
+                 call.responder.resolve({{"total", 9}, {"start_menu", 3}, {"elapsed_ms", 40}});
+                 return true;
+               }
                if (call.name != "echo") return false;
                call.responder.resolve(std::get<json>(call.payload));
                return true;
@@ -28,7 +32,10 @@ class LinesPageHostTest : public testing::Test {
                }
                return HttpAnswer{403, "Forbidden", {}, {}};
              },
-             [this](std::string line) { written.push_back(json::parse(line)); }) {
+             [this](std::string line) {
+               written.push_back(json::parse(line));
+               lines.push_back(std::move(line));
+             }) {
     WindowDeclaration declaration;
     declaration.label = "main";
     FakeApp::Window& window = app.add_window(declaration);
@@ -42,6 +49,7 @@ class LinesPageHostTest : public testing::Test {
 
   FakeApp app;
   std::vector<json> written;
+  std::vector<std::string> lines;  // as written, for the order of their keys
   LinesPageHost host;
 };
 
@@ -63,6 +71,20 @@ TEST_F(LinesPageHostTest, OpensPagesAndCarriesTheBridgeBothWays) {
       {{"kind", "close"}, {"label", "main"}},
   };
   EXPECT_EQ(written, expected);
+}
+
+TEST_F(LinesPageHostTest, RepliesAndEventsKeepTheirKeysInTheOrderTheNativeSideWroteThem) {
+  ASSERT_TRUE(host.open_page("main", 0, "index.html").ok());
+  from_page({{"kind", "invoke"}, {"id", 1}, {"command", "stats"}});
+  from_page({{"kind", "listen"}, {"id", 2}, {"event", "tovima://reindexed"}});
+  host.emit("tovima://reindexed", nlohmann::ordered_json{{"total", 9}, {"start_menu", 3}, {"elapsed_ms", 40}});
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1],
+            R"({"kind":"post","label":"main","data":{"kind":"reply","id":1,"ok":true,)"
+            R"("value":{"total":9,"start_menu":3,"elapsed_ms":40}}})");
+  EXPECT_EQ(lines[3],
+            R"({"kind":"post","label":"main","data":{"kind":"event","event":"tovima://reindexed",)"
+            R"("payload":{"total":9,"start_menu":3,"elapsed_ms":40}}})");
 }
 
 TEST_F(LinesPageHostTest, ResizesTheViewportToTheInnerSizeInCssPixels) {

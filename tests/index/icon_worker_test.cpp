@@ -42,7 +42,7 @@ struct MakerRig {
       calls.push_back("type " + std::string(extension));
       return type_icon_png;
     };
-    m.emit = [this](std::string_view event, const nlohmann::json& payload) {
+    m.emit = [this](std::string_view event, const nlohmann::ordered_json& payload) {
       std::lock_guard lock(mutex);
       events.push_back(std::string(event) + " " + payload.dump());
     };

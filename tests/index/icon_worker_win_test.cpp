@@ -27,7 +27,7 @@ TEST(IconWorkersOnTheShell, ProduceRealIconsFilesAndEvents) {
   std::vector<nlohmann::json> events;  // guarded by mutex
   IconMaker maker = system_icon_maker();
   maker.cache_dir = [path = dir.path()] { return path; };
-  maker.emit = [&](std::string_view event, const nlohmann::json& payload) {
+  maker.emit = [&](std::string_view event, const nlohmann::ordered_json& payload) {
     std::lock_guard lock(mutex);
     if (event == base::icons_event) events.push_back(payload);
   };

@@ -90,7 +90,7 @@ struct Rig {
                     " stats " + std::to_string(last_stats.read()->total));
       saved.push_back(kept);
     };
-    e.emit = [this](std::string_view event, const nlohmann::json& payload) {
+    e.emit = [this](std::string_view event, const nlohmann::ordered_json& payload) {
       std::string reply = "none";
       if (waiter != nullptr && *waiter) reply = (*waiter)->settled() ? "replied" : "pending";
       log.push_back(std::string(event) + " " + payload.dump() + " indexing " +
@@ -103,7 +103,7 @@ struct Rig {
 TEST(Indexer, EffectsOfEachRequestKindInOrder) {
   const std::string full_counts = "3,2,2,1,1";
   const std::string event_full =
-      R"(tovima://reindexed {"app_paths":2,"elapsed_ms":0,"settings_pages":1,"start_menu":3,"store":2,"system":1,"total":9})";
+      R"(tovima://reindexed {"total":9,"start_menu":3,"store":2,"app_paths":2,"system":1,"settings_pages":1,"elapsed_ms":0})";
   struct Case {
     const char* name;
     IndexRequest (*make)();
@@ -118,11 +118,11 @@ TEST(Indexer, EffectsOfEachRequestKindInOrder) {
         event_full + " indexing off reply none"}},
       {"start menu scan keeps the other lists", [] { return IndexRequest::start_menu_scan(); },
        {"scan_start_menu", "write_usage 0", "save_index 4,1,1,1,1 catalog 8 stats 0",
-        R"(tovima://reindexed {"app_paths":1,"elapsed_ms":0,"settings_pages":1,"start_menu":4,"store":1,"system":1,"total":8})"
+        R"(tovima://reindexed {"total":8,"start_menu":4,"store":1,"app_paths":1,"system":1,"settings_pages":1,"elapsed_ms":0})"
         " indexing off reply none"}},
       {"remerge scans nothing", [] { return IndexRequest::remerge(); },
        {"write_usage 0", "save_index 1,1,1,1,1 catalog 5 stats 0",
-        R"(tovima://reindexed {"app_paths":1,"elapsed_ms":0,"settings_pages":1,"start_menu":1,"store":1,"system":1,"total":5})"
+        R"(tovima://reindexed {"total":5,"start_menu":1,"store":1,"app_paths":1,"system":1,"settings_pages":1,"elapsed_ms":0})"
         " indexing off reply none"}},
   };
   for (const Case& c : cases) {
@@ -134,7 +134,7 @@ TEST(Indexer, EffectsOfEachRequestKindInOrder) {
     // elapsed_ms depends on the machine; the fakes take far less than a millisecond.
     for (auto& line : rig.log) {
       const auto at = line.find("\"elapsed_ms\":");
-      if (at != std::string::npos) line.replace(at + 13, line.find(',', at) - at - 13, "0");
+      if (at != std::string::npos) line.replace(at + 13, line.find_first_not_of("0123456789", at + 13) - at - 13, "0");
     }
     EXPECT_EQ(rig.log, c.expected);
     EXPECT_FALSE(rig.indexing.load());

@@ -184,13 +184,13 @@ void jobs_run_on_the_main_thread_until_the_loop_ends(AppHarness& harness) {
 void emitted_events_reach_the_pages(AppHarness& harness) {
   App& app = harness.app();
   ASSERT_TRUE(app.emit("tovima://shown", nullptr));
-  ASSERT_TRUE(app.emit("tovima://settings", nlohmann::json{{"a", 1}}));
+  ASSERT_TRUE(app.emit("tovima://settings", nlohmann::ordered_json{{"b", 1}, {"a", 2}}));
   const std::vector<SentToPages> sent = harness.sent_to_pages();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].event, "tovima://shown");
   EXPECT_TRUE(sent[0].payload.is_null());
   EXPECT_EQ(sent[1].event, "tovima://settings");
-  EXPECT_EQ(sent[1].payload, (nlohmann::json{{"a", 1}}));
+  EXPECT_EQ(sent[1].payload.dump(), R"({"b":1,"a":2})") << "keys in the order the sender wrote them";
 }
 
 void shortcuts_are_refused_with_the_registrars_texts(AppHarness& harness) {

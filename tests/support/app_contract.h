@@ -31,7 +31,7 @@ struct SeenWindowEvent {
 
 struct SentToPages {
   std::string event;
-  nlohmann::json payload;
+  nlohmann::ordered_json payload;
 };
 
 class AppHarness {

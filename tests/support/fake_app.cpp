@@ -376,7 +376,7 @@ std::optional<desktop::Monitor> FakeApp::monitor_of(std::string_view label) {
   return monitors_.front();
 }
 
-Status FakeApp::emit(std::string_view event, const nlohmann::json& payload) {
+Status FakeApp::emit(std::string_view event, const nlohmann::ordered_json& payload) {
   Lock lock(mutex_);
   if (auto failure = record("emit", event)) return *failure;
   emitted_.push_back({std::string(event), payload});

@@ -38,7 +38,7 @@ class FakeApp final : public desktop::App {
   };
   struct Emitted {
     std::string event;
-    nlohmann::json payload;
+    nlohmann::ordered_json payload;
   };
   struct RegisteredShortcut {
     desktop::Shortcut shortcut;
@@ -107,7 +107,7 @@ class FakeApp final : public desktop::App {
   std::optional<desktop::CursorPoint> cursor_position() override;
   std::optional<desktop::Monitor> monitor_at(desktop::PhysicalPosition point) override;
   std::optional<desktop::Monitor> monitor_of(std::string_view label) override;
-  desktop::Status emit(std::string_view event, const nlohmann::json& payload) override;
+  desktop::Status emit(std::string_view event, const nlohmann::ordered_json& payload) override;
   desktop::Status create_tray_icon(desktop::TrayIconDeclaration declaration) override;
   bool tray_icon_exists(std::string_view id) override;
   desktop::Status set_tray_menu(std::string_view id, const desktop::Menu& menu) override;
