@@ -1,5 +1,6 @@
 #include "base/strict_json.h"
 
+#include <iterator>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -84,7 +85,7 @@ class TreeBuilder final : public nlohmann::json_sax<json> {
 
   bool open(JsonValue::Kind kind) {
     if (open_.size() >= max_json_depth) {
-      error_ = "nested deeper than 127 levels";
+      error_ = json_too_deep_error;
       return false;
     }
     JsonValue& v = place();
@@ -136,7 +137,7 @@ Decoded<JsonValue> convert(const json& value, std::size_t depth) {
     case json::value_t::discarded:
       return DecodeError{"not a JSON value"};
   }
-  if (depth >= max_json_depth) return DecodeError{"nested deeper than 127 levels"};
+  if (depth >= max_json_depth) return DecodeError{std::string(json_too_deep_error)};
   if (value.is_array()) {
     out.kind = JsonValue::Kind::Array;
     out.elements.reserve(value.size());
@@ -173,6 +174,29 @@ Decoded<JsonValue> parse_strict_json(std::string_view text) {
 }
 
 Decoded<JsonValue> json_value_from(const json& value) { return convert(value, 0); }
+
+BoundedJson parse_bounded_json(std::string_view text, std::size_t max_depth) {
+  BoundedJson result;
+  // `depth` counts the objects and arrays already open around the event's value. A container
+  // refused here is skipped by the parser, its contents included, without being built.
+  const json::parser_callback_t within_depth = [&](int depth, json::parse_event_t event, json& parsed) {
+    const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+    if (opens && static_cast<std::size_t>(depth) >= max_depth) {
+      result.too_deep = true;
+      return false;
+    }
+    // nlohmann-json drops a left-out object from its parent object but leaves a left-out
+    // array there as a discarded member; take those out once the object is complete.
+    if (event == json::parse_event_t::object_end && result.too_deep) {
+      for (auto member = parsed.begin(); member != parsed.end();) {
+        member = member->is_discarded() ? parsed.erase(member) : std::next(member);
+      }
+    }
+    return true;
+  };
+  result.value = json::parse(text.begin(), text.end(), within_depth, /*allow_exceptions=*/false);
+  return result;
+}
 
 std::optional<std::uint64_t> json_unsigned(const JsonValue& value) {
   if (value.kind == JsonValue::Kind::Unsigned) return value.unsigned_integer;

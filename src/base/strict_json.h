@@ -1,5 +1,5 @@
 // Strict reading of the program's own JSON files ("settings.json", "usage.json") and of
-// set_settings' argument.
+// set_settings' argument, and the depth-bounded reading of the pages' bridge messages.
 //
 // nlohmann-json's DOM quietly keeps the last of two equal keys, skips a byte-order mark
 // and turns every number into one of three kinds that the caller can no longer tell
@@ -11,6 +11,9 @@
 //
 // Memory is linear in the input and the tree is never deeper than max_json_depth, so
 // arbitrary bytes cannot exhaust the stack or the heap beyond a constant factor.
+//
+// A page's bridge message goes on to the commands as nlohmann-json's own tree, whose copies,
+// comparisons and writers recurse; parse_bounded_json holds that tree to the same depth.
 #pragma once
 
 #include <cstddef>
@@ -21,12 +24,15 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 namespace tovima::base {
 
 // Objects and arrays nest at most this deep; the outermost value is level 1.
 inline constexpr std::size_t max_json_depth = 127;
+// What deeper nesting is refused with.
+inline constexpr std::string_view json_too_deep_error = "nested deeper than 127 levels";
+static_assert(max_json_depth == 127, "json_too_deep_error names the limit");
 
 // Why a text or value could not be decoded; worded for a developer, never shown alone.
 struct DecodeError {
@@ -64,6 +70,17 @@ Decoded<JsonValue> parse_strict_json(std::string_view text);
 // The same tree for a value parsed elsewhere (a command argument). Deeper nesting than
 // max_json_depth is refused here too, which also bounds the recursion.
 Decoded<JsonValue> json_value_from(const nlohmann::json& value);
+
+// nlohmann-json's own tree of one JSON text. The parse itself is iterative; objects and
+// arrays nested deeper than `max_depth` levels (at least 1: the outermost value is level 1)
+// are left out of the tree, and `too_deep` says that something was. A caller then refuses
+// the text but may still read what lies shallower (a message's id, to answer it).
+// `value` is discarded (is_discarded()) when the text is not JSON.
+struct BoundedJson {
+  nlohmann::json value;
+  bool too_deep = false;
+};
+BoundedJson parse_bounded_json(std::string_view text, std::size_t max_depth = max_json_depth);
 
 // An integer written without fraction or exponent and in 0..2^64-1, or nothing.
 std::optional<std::uint64_t> json_unsigned(const JsonValue& value);

@@ -1,6 +1,9 @@
 #include "desktop/bridge_protocol.h"
 
 #include <limits>
+#include <utility>
+
+#include "base/strict_json.h"
 
 namespace tovima::desktop {
 namespace {
@@ -19,10 +22,10 @@ std::optional<std::uint64_t> unsigned_member(const json& object, const char* key
   return value;
 }
 
-const std::string* string_member(const json& object, const char* key) {
+std::string* string_member(json& object, const char* key) {
   const auto found = object.find(key);
   if (found == object.end() || !found->is_string()) return nullptr;
-  return found->get_ptr<const std::string*>();
+  return found->get_ptr<std::string*>();
 }
 
 std::optional<PageOperation> window_operation(std::string_view op) {
@@ -35,19 +38,20 @@ std::optional<PageOperation> window_operation(std::string_view op) {
   return std::nullopt;
 }
 
-PageMessage decode_invoke(const json& message, std::uint64_t id) {
-  const std::string* command = string_member(message, "command");
+// Takes the command and its arguments out of `message`: they are moved on, never copied.
+PageMessage decode_invoke(json& message, std::uint64_t id) {
+  std::string* command = string_member(message, "command");
   if (!command) return BadMessage{id, "an invoke message needs a command name"};
-  InvokeMessage invoke{id, *command, json::object()};
   const auto args = message.find("args");
-  if (args != message.end() && !args->is_null()) {
-    if (!args->is_object()) return BadMessage{id, arguments_not_object_error(*command)};
-    invoke.args = *args;
+  if (args != message.end() && !args->is_null() && !args->is_object()) {
+    return BadMessage{id, arguments_not_object_error(*command)};
   }
+  InvokeMessage invoke{id, std::move(*command), json::object()};
+  if (args != message.end() && args->is_object()) invoke.args = std::move(*args);
   return invoke;
 }
 
-PageMessage decode_window(const json& message, std::uint64_t id) {
+PageMessage decode_window(json& message, std::uint64_t id) {
   const std::string* op = string_member(message, "op");
   const std::optional<PageOperation> operation = op ? window_operation(*op) : std::nullopt;
   if (!operation) {
@@ -70,22 +74,30 @@ PageMessage decode_window(const json& message, std::uint64_t id) {
 }  // namespace
 
 PageMessage decode_page_message(std::string_view json_text) {
-  const json message = json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+  const bool too_large = json_text.size() > max_page_message_bytes;
+  // Of a message too large to carry out only the message object's own members are read:
+  // enough to answer its call.
+  base::BoundedJson parsed = base::parse_bounded_json(json_text, too_large ? 1 : base::max_json_depth);
+  json& message = parsed.value;
   if (message.is_discarded() || !message.is_object()) {
     return BadMessage{std::nullopt, "the bridge message is not a JSON object"};
   }
+  const std::optional<std::uint64_t> id = unsigned_member(message, "id", max_page_id);
+  if (too_large) {
+    return BadMessage{id, "the bridge message is larger than " + std::to_string(max_page_message_bytes) + " bytes"};
+  }
+  if (parsed.too_deep) return BadMessage{id, "the bridge message is " + std::string(base::json_too_deep_error)};
+
   const std::string* kind = string_member(message, "kind");
   if (kind && *kind == "drag") return DragMessage{};
-
-  const std::optional<std::uint64_t> id = unsigned_member(message, "id", max_page_id);
   if (!id) return BadMessage{std::nullopt, "the bridge message has no usable id"};
   if (!kind) return BadMessage{id, "the bridge message has no kind"};
   if (*kind == "invoke") return decode_invoke(message, *id);
   if (*kind == "window") return decode_window(message, *id);
   if (*kind == "listen") {
-    const std::string* event = string_member(message, "event");
+    std::string* event = string_member(message, "event");
     if (!event) return BadMessage{id, "a listen message needs an event name"};
-    return ListenMessage{*id, *event};
+    return ListenMessage{*id, std::move(*event)};
   }
   return BadMessage{id, "unknown bridge message kind \"" + *kind + "\""};
 }

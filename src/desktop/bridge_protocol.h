@@ -15,6 +15,7 @@
 // Ids are chosen by the page (unsigned integers below 2^53) and only echoed back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,12 @@
 #include "desktop/page_permissions.h"
 
 namespace tovima::desktop {
+
+// The largest web message the bridge carries out. The pages' largest message, set_settings
+// with the whole record, is a few hundred bytes, and a search query is what the user typed
+// or pasted; 64 KiB leaves them room a hundred times over, while every message is parsed,
+// moved and answered on the UI thread, where a larger one would stall the launcher.
+inline constexpr std::size_t max_page_message_bytes = 64 * 1024;
 
 struct InvokeMessage {
   std::uint64_t id = 0;
@@ -57,7 +64,10 @@ struct BadMessage {
 
 using PageMessage = std::variant<InvokeMessage, WindowMessage, ListenMessage, DragMessage, BadMessage>;
 
-// Decodes one web message (its JSON text). Never throws.
+// Decodes one web message (its JSON text). A message larger than max_page_message_bytes, or
+// nested deeper than the strict JSON reader's limit, is a BadMessage that still carries its
+// id when that can be read. The invoke's arguments come out of the parse by move. Never
+// throws.
 PageMessage decode_page_message(std::string_view json_text);
 
 // The JSON texts posted to a page.

@@ -125,6 +125,11 @@ void BridgeRouter::listen(Page& page, std::string_view source_uri, ListenMessage
     reply(page.post, message.id, CommandReply::failure(*refused));
     return;
   }
+  if (page.events.size() >= max_page_events && !page.events.contains(message.event)) {
+    reply(page.post, message.id,
+          CommandReply::failure("a page listens to at most " + std::to_string(max_page_events) + " events"));
+    return;
+  }
   page.events.insert(std::move(message.event));
   reply(page.post, message.id, CommandReply::success(nullptr));
 }

@@ -25,6 +25,11 @@
 
 namespace tovima::desktop {
 
+// How many event names one document may listen to. The program sends five events, and the
+// router keeps each page's names for as long as its document lives: the bound keeps a page
+// from growing that set without end.
+inline constexpr std::size_t max_page_events = 32;
+
 // A failure is its error text, which rejects the page's call as it is.
 template <class T>
 using WindowResult = std::variant<T, std::string>;

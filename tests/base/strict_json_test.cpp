@@ -112,5 +112,32 @@ TEST(JsonValueFrom, RefusesNestingBeyondTheLimit) {
   EXPECT_TRUE(std::holds_alternative<DecodeError>(json_value_from(nlohmann::json::parse(nested_arrays(128)))));
 }
 
+TEST(ParseBoundedJson, LeavesOutWhatNestsTooDeepAndKeepsTheRest) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t max_depth;
+    bool too_deep;
+    nlohmann::json kept;  // the tree without the parts left out
+  };
+  const Case cases[] = {
+      {"127 levels", nested_arrays(127), max_json_depth, false, nlohmann::json::parse(nested_arrays(127))},
+      {"128 levels inside a member", R"({"id":7,"v":)" + nested_arrays(127) + "}", max_json_depth, true,
+       {{"id", 7}, {"v", nlohmann::json::parse(nested_arrays(126))}}},
+      {"3,000 levels, a member after them", R"({"v":)" + nested_arrays(3000) + R"(,"id":7})", max_json_depth,
+       true, {{"v", nlohmann::json::parse(nested_arrays(126))}, {"id", 7}}},
+      {"only the outermost level", R"({"id":7,"args":{"q":"x"},"list":[1],"kind":"invoke"})", 1, true,
+       {{"id", 7}, {"kind", "invoke"}}},
+      {"flat within one level", R"({"id":7})", 1, false, {{"id", 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BoundedJson parsed = parse_bounded_json(c.text, c.max_depth);
+    EXPECT_EQ(parsed.too_deep, c.too_deep);
+    EXPECT_EQ(parsed.value, c.kept);
+  }
+  EXPECT_TRUE(parse_bounded_json("{\"id\":").value.is_discarded());
+}
+
 }  // namespace
 }  // namespace tovima::base

@@ -98,6 +98,55 @@ TEST(DecodePageMessage, RejectsWhatItCannotCarryOut) {
   }
 }
 
+// An invoke message whose nesting reaches `levels`, the message object itself being the
+// first level and its arguments the second; `id_last` puts the id after the arguments.
+std::string nested_invoke(std::size_t levels, bool id_last = false) {
+  const std::size_t arrays = levels - 2;
+  const std::string args = R"({"v":)" + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+  if (id_last) return R"({"kind":"invoke","command":"search","args":)" + args + R"(,"id":7})";
+  return R"({"kind":"invoke","id":7,"command":"search","args":)" + args + "}";
+}
+
+// An invoke message of exactly `size` bytes: its query fills what the rest leaves.
+std::string invoke_of_size(std::size_t size) {
+  const std::string head = R"({"kind":"invoke","id":7,"command":"search","args":{"query":")";
+  const std::string tail = R"("}})";
+  return head + std::string(size - head.size() - tail.size(), 'q') + tail;
+}
+
+TEST(DecodePageMessage, BoundsNestingAndSizeAndStillAnswersTheCall) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<std::uint64_t> id;  // the call that gets the refusal
+    const char* error_part;           // empty: the message is carried out
+  };
+  const Case cases[] = {
+      {"127 levels, as deep as the data files go", nested_invoke(127), std::nullopt, ""},
+      {"128 levels", nested_invoke(128), 7, "nested deeper than 127 levels"},
+      {"3,000 levels", nested_invoke(3000), 7, "nested deeper than 127 levels"},
+      {"3,000 levels before the id", nested_invoke(3000, true), 7, "nested deeper than 127 levels"},
+      {"3,000 levels without an id", R"({"kind":"drag","x":)" + std::string(3000, '[') + std::string(3000, ']') + "}",
+       std::nullopt, "nested deeper than 127 levels"},
+      {"the largest message", invoke_of_size(max_page_message_bytes), std::nullopt, ""},
+      {"one byte larger", invoke_of_size(max_page_message_bytes + 1), 7, "larger than 65536 bytes"},
+      {"one byte larger and deep", nested_invoke(max_page_message_bytes / 2), 7, "larger than 65536 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageMessage message = decode_page_message(c.text);
+    if (*c.error_part == '\0') {
+      ASSERT_TRUE(std::holds_alternative<InvokeMessage>(message));
+      EXPECT_EQ(std::get<InvokeMessage>(message).id, 7u);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<BadMessage>(message));
+    EXPECT_EQ(std::get<BadMessage>(message).id, c.id);
+    EXPECT_NE(std::get<BadMessage>(message).error.find(c.error_part), std::string::npos)
+        << std::get<BadMessage>(message).error;
+  }
+}
+
 TEST(EncodeForPage, RepliesAndEvents) {
   EXPECT_EQ(encode_reply(7, CommandReply::success({{"total", 3}})),
             R"({"kind":"reply","id":7,"ok":true,"value":{"total":3}})");

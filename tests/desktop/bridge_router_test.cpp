@@ -148,6 +148,43 @@ TEST_F(BridgeRouterTest, UndecodableMessagesAreRejectedWhenSomebodyWaits) {
   EXPECT_EQ(main.posted[0], reply_error(9, "command \"launch\": the arguments are not a JSON object"));
 }
 
+TEST_F(BridgeRouterTest, ARefusedMessageIsAnsweredAndTheNextCallStillIs) {
+  const std::string deep = R"({"kind":"invoke","id":1,"command":"echo","args":{"v":)" + std::string(3000, '[') +
+                           std::string(3000, ']') + "}}";
+  const std::string large =
+      R"({"kind":"invoke","id":3,"command":"echo","args":{"q":")" + std::string(max_page_message_bytes, 'q') + "\"}}";
+  router.handle_message(main.id, ours, deep);
+  send(main, invoke(2, "echo", {{"query", "co"}}));
+  router.handle_message(main.id, ours, large);
+  send(main, invoke(4, "echo", {{"query", "cod"}}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"echo", "echo"})) << "only the good calls reach the dispatcher";
+  EXPECT_EQ(main.posted,
+            (std::vector<json>{reply_error(1, "the bridge message is nested deeper than 127 levels"),
+                               reply_ok(2, {{"query", "co"}}),
+                               reply_error(3, "the bridge message is larger than 65536 bytes"),
+                               reply_ok(4, {{"query", "cod"}})}));
+}
+
+TEST_F(BridgeRouterTest, APageListensToABoundedNumberOfEvents) {
+  const auto listen = [&](std::uint64_t id, const std::string& event) {
+    send(main, {{"kind", "listen"}, {"id", id}, {"event", event}});
+    return main.posted.back();
+  };
+  for (std::size_t i = 0; i < max_page_events; ++i) {
+    ASSERT_EQ(listen(i, "tovima://event-" + std::to_string(i)), reply_ok(i, nullptr));
+  }
+  EXPECT_EQ(listen(100, "tovima://one-too-many"), reply_error(100, "a page listens to at most 32 events"));
+  EXPECT_EQ(listen(101, "tovima://event-0"), reply_ok(101, nullptr)) << "a name it listens to already";
+
+  main.posted.clear();
+  router.emit("tovima://one-too-many", nullptr);
+  router.emit("tovima://event-31", nullptr);
+  EXPECT_EQ(main.posted, (std::vector<json>{{{"kind", "event"}, {"event", "tovima://event-31"}, {"payload", nullptr}}}));
+
+  router.reset_page(main.id);
+  EXPECT_EQ(listen(102, "tovima://one-too-many"), reply_ok(102, nullptr)) << "a new document starts afresh";
+}
+
 TEST_F(BridgeRouterTest, ForeignPagesReachNeitherCommandsNorTheWindow) {
   send(main, invoke(1, "echo"), "https://example.com/");
   send(main, {{"kind", "window"}, {"id", 2}, {"op", "show"}}, "https://example.com/");
