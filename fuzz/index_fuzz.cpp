@@ -1,5 +1,6 @@
 // Arbitrary bytes as "index.bin": the decoder must never crash, hang or allocate without
-// bound, and whatever it accepts must encode back to a file that decodes to the same lists.
+// bound, whatever it accepts must encode back to a file that decodes to the same lists, and
+// no entry it gives out may carry an identifier that is not one (they name icon files).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   auto decoded = decode_index(bytes);
   if (auto* file = std::get_if<IndexFile>(&decoded)) {
+    for (const auto& list : file->sources) {
+      for (const auto& entry : list) {
+        if (!tovima::model::is_item_id(entry.id)) std::abort();
+      }
+    }
     auto again = decode_index(encode_index(file->sources, file->saved_at));
     auto* second = std::get_if<IndexFile>(&again);
     if (!second || second->sources != file->sources || second->saved_at != file->saved_at) std::abort();

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "base/data_dir.h"
+#include "model/entry.h"
 
 namespace tovima::index {
 
@@ -28,10 +29,13 @@ std::filesystem::path icon_cache_dir() {
   return dir;
 }
 
-std::filesystem::path icon_file(const std::filesystem::path& dir, std::string_view id) {
+std::optional<std::filesystem::path> icon_file(const std::filesystem::path& dir, std::string_view id) {
+  // The loader drops entries without an identifier; this is the second line, where a text
+  // turns into a path.
+  if (!model::is_item_id(id)) return std::nullopt;
   std::string name(id);
   name += ".png";
-  return dir / name;  // identifiers are 16 hex digits: always a plain file name
+  return dir / name;  // 16 hexadecimal digits: always a plain file name
 }
 
 void delete_cached_icons() { delete_cached_icons_in(base::data_dir() / "icons"); }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -48,8 +49,9 @@ void clear_icon_memory(const IconService& service);
 
 // The "icons" folder of the data folder, created when missing (a failure is ignored).
 std::filesystem::path icon_cache_dir();
-// "{id}.png" in `dir`.
-std::filesystem::path icon_file(const std::filesystem::path& dir, std::string_view id);
+// "{id}.png" in `dir`; nothing when `id` is not an item identifier (model::is_item_id), so
+// that no other text can name a file in or beyond the folder.
+std::optional<std::filesystem::path> icon_file(const std::filesystem::path& dir, std::string_view id);
 
 // Removes every file directly in the "icons" folder; folders and entries that cannot be
 // removed or read stay, and every failure is ignored.

@@ -13,10 +13,13 @@ namespace tovima::index {
 
 namespace {
 
-// The data URL for one request, or nothing when no icon can be made. Disk errors are
-// ignored: an unreadable file counts as missing, an unwritable one is simply not written.
+// The data URL for one request, or nothing when no icon can be made (or the request's
+// identifier is none, which names no file). Disk errors are ignored: an unreadable file
+// counts as missing, an unwritable one is simply not written.
 std::optional<std::string> make_icon_url(const IconRequest& request, const IconMaker& maker) {
-  const std::filesystem::path file = icon_file(maker.cache_dir(), request.id);
+  const std::optional<std::filesystem::path> found = icon_file(maker.cache_dir(), request.id);
+  if (!found) return std::nullopt;
+  const std::filesystem::path& file = *found;
   if (std::optional<std::string> cached = base::read_file(file); cached && !cached->empty()) {
     return png_data_url(*cached);  // served as stored, not examined
   }

@@ -197,6 +197,11 @@ std::variant<IndexFile, DecodeError> decode_index(std::string_view bytes) {
     list = reader.list<model::Entry>([&reader] { return reader.entry(); });
   }
   if (const auto error = reader.error()) return *error;
+  // Identifiers name files in the icon cache: an entry whose identifier is not one is
+  // dropped as damaged, and the rest of the file still loads.
+  for (auto& list : file.sources) {
+    std::erase_if(list, [](const model::Entry& entry) { return !model::is_item_id(entry.id); });
+  }
   return file;
 }
 

@@ -34,7 +34,8 @@ const char* decode_error_text(DecodeError error);
 
 std::string encode_index(const model::Sources& sources, std::uint64_t saved_at);
 
-// Decodes the whole layout; bytes after the fifth list are ignored. The version is
+// Decodes the whole layout; bytes after the fifth list are ignored. An entry whose `id` is
+// not an item identifier (model::is_item_id) is left out of its list. The version is
 // returned as read: the caller decides what to do with another version.
 std::variant<IndexFile, DecodeError> decode_index(std::string_view bytes);
 

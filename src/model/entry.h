@@ -56,6 +56,12 @@ inline constexpr std::array<std::string_view, 3> item_kind_names = {"app", "syst
 // The label of `kind`: "app", "system" or "store".
 std::string_view item_kind_name(ItemKind kind);
 
+// An item identifier is 16 lower-case hexadecimal digits, a hash of the item's key (the
+// scanners make them with index::item_id). Identifiers name the icon cache's files, so
+// text read from outside is taken for one only when it is exactly that.
+inline constexpr std::size_t item_id_length = 16;
+bool is_item_id(std::string_view text);
+
 struct Entry {
   std::string id;
   std::string name;

@@ -122,6 +122,32 @@ TEST(IconWorker, AnIconThatCannotBeMadeIsMarkedFailedWithoutAnEvent) {
   EXPECT_FALSE(service.queued->lock()->contains(kId));
 }
 
+// Identifiers name the cache files: one that is not an identifier reaches neither the disk
+// nor the shell, even when a file waits where its name would lead.
+TEST(IconWorker, RefusesWhatIsNotAnIdentifier) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a path out of the folder", "../outside"},
+      {"upper-case digits", "0123456789ABCDEF"},
+  };
+  for (const auto& [name, id] : cases) {
+    SCOPED_TRACE(name);
+    MakerRig rig;
+    rig.dir.write_file("outside.png", "PLANTED");
+    rig.dir.write_file("icons/0123456789ABCDEF.png", "PLANTED");
+    rig.extracted = "PNGBYTES";
+    IconMaker maker = rig.maker();
+    maker.cache_dir = [&rig] { return rig.dir / "icons"; };
+    tovima::index::IconService service;
+    serve_one(service, maker, {id, "C:\\app.exe"});
+    EXPECT_TRUE(rig.calls.empty()) << "the shell is not asked";
+    EXPECT_TRUE(rig.events.empty());
+    EXPECT_EQ(service.cache->get(id), nullptr);
+    EXPECT_TRUE(service.failed->lock()->contains(id));
+    EXPECT_EQ(tovima::base::read_file(rig.dir / "outside.png"), "PLANTED");
+    EXPECT_EQ(tovima::base::read_file(rig.dir / "icons/0123456789ABCDEF.png"), "PLANTED");
+  }
+}
+
 TEST(IconWorker, ReinsertingAfterTheQueuedGapReplacesTheCachedUrl) {
   MakerRig rig;
   rig.extracted = "FIRST";
@@ -139,7 +165,11 @@ TEST(IconService, FourWorkersServeEveryQueuedIconAndEndWhenTheServiceGoes) {
   rig.extracted = "PNG";
   auto started = tovima::index::start_icon_service(rig.maker());
   ASSERT_EQ(started.workers.size(), 4u);
-  for (int n = 0; n < 40; ++n) tovima::index::icon_for(started.service, "id" + std::to_string(n), "C:\\a.exe");
+  constexpr const char* digits = "0123456789abcdef";
+  for (int n = 0; n < 40; ++n) {
+    const std::string id = std::string(14, '0') + digits[n / 16] + digits[n % 16];
+    tovima::index::icon_for(started.service, id, "C:\\a.exe");
+  }
   auto cache = started.service.cache;
   started.service.requests = {};  // closes the channel: the workers drain it and end
   for (auto& worker : started.workers) worker.join();

@@ -48,6 +48,7 @@ model::Sources sample_sources() {
   model::list_of(sources, model::SourceKind::Store).push_back(store);
 
   model::Entry setting = shell_entry();
+  setting.id = "00000000000000a1";
   setting.kind = model::ItemKind::System;
   setting.source = model::SourceKind::SettingsPages;
   setting.aliases = {std::string(300, 'a')};  // a text length in the 251 form
@@ -164,6 +165,25 @@ TEST(IndexDecoding, AcceptsOrRejectsEachMalformedInput) {
   }
 }
 
+// Identifiers become file names in the icon cache: an entry whose identifier is not one is
+// left out, and only that entry.
+TEST(IndexDecoding, LeavesOutEntriesWhoseIdentifierIsNotOne) {
+  const model::Sources good = sample_sources();
+  const char* const bad_ids[] = {"../../../Desktop/x", "0123456789ABCDEF", "0123456789abcde",
+                                 "0123456789abcdef0", "", "C:\\Windows\\x"};
+  model::Sources stored = good;
+  std::size_t list = 0;
+  for (const char* id : bad_ids) {
+    model::Entry entry = shell_entry();
+    entry.id = id;
+    auto& target = stored[list++ % stored.size()];
+    target.insert(target.begin(), entry);  // before the good ones, so decoding goes on past it
+  }
+  auto decoded = decode_index(encode_index(stored, 5));
+  ASSERT_TRUE(std::holds_alternative<IndexFile>(decoded));
+  EXPECT_EQ(std::get<IndexFile>(decoded).sources, good);
+}
+
 class IndexFileOnDisk : public ::testing::Test {
  protected:
   std::filesystem::path index_path() const { return dir_ / "index.bin"; }
@@ -205,6 +225,15 @@ TEST_F(IndexFileOnDisk, AnythingUnusableGivesFiveEmptyLists) {
     const model::Sources loaded = load_index_from(index_path());
     for (const auto& list : loaded) EXPECT_TRUE(list.empty());
   }
+}
+
+TEST_F(IndexFileOnDisk, AnEntryWithAPathForAnIdentifierIsNotLoaded) {
+  model::Sources stored = sample_sources();
+  model::Entry planted = shell_entry();
+  planted.id = "../../../Desktop/x";
+  model::list_of(stored, model::SourceKind::StartMenu).push_back(planted);
+  write_index(encode_index(stored, 7));
+  EXPECT_EQ(load_index_from(index_path()), sample_sources());
 }
 
 TEST_F(IndexFileOnDisk, FailedSaveLeavesThePreviousFile) {
