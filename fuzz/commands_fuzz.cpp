@@ -9,51 +9,14 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/commands.h"
-#include "search/prepared.h"
-#include "support/fake_app.h"
+#include "command_world.h"
 
 namespace {
 
 using namespace tovima;
-
-struct World {
-  World() {
-    // The data folder (usage.json of "launch" and "clear_usage") stays in a folder of its own.
-    ::setenv("TMPDIR", "/tmp/tovima-commands-fuzz", 1);
-    std::vector<model::Entry> entries(3);
-    entries[0].id = "a";
-    entries[0].name = "Notepad";
-    entries[0].launch = model::FileLaunch{"C:\\n.exe", "", ""};
-    entries[1].id = "b";
-    entries[1].name = "Display";
-    entries[1].launch = model::ShellLaunch{"ms-settings:display"};
-    entries[2].id = "c";
-    entries[2].name = "Services";
-    entries[2].launch = model::ShellLaunch{"C:\\s.msc"};
-    app.end_loop();  // nothing posted to the main thread piles up
-    state = std::make_shared<app::AppState>(base::Settings{}, search::prepare_search_items(entries), model::Usage{});
-    const auto fail = [](base::Language) -> std::optional<std::string> { return "no shell"; };
-    context = std::make_shared<app::CommandContext>(app::CommandContext{
-        .state = state,
-        .app = app,
-        .runtime = runtime,
-        .shell = {[](const std::string&, const std::string&, const std::string&, bool,
-                     base::Language) -> std::optional<std::string> { return std::nullopt; },
-                  [](const std::string&, base::Language) -> std::optional<std::string> { return std::nullopt; },
-                  fail},
-        .ui_system = [] { return app::UiSystemValues{}; },
-    });
-  }
-  test_support::FakeApp app;
-  app::CommandRuntime runtime{2, 4};
-  std::shared_ptr<app::AppState> state;
-  std::shared_ptr<const app::CommandContext> context;
-};
 
 struct Answers {
   std::atomic<int> count{0};
@@ -63,7 +26,7 @@ struct Answers {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static World world;
+  static fuzz::CommandWorld world;
   if (size == 0) return 0;
   const std::size_t split = 1 + data[0] % 24 < size ? 1 + data[0] % 24 : size;
   const std::string name(reinterpret_cast<const char*>(data + 1), split - 1);
