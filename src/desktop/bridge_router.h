@@ -19,16 +19,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/page_events.h"
 #include "desktop/bridge_protocol.h"
 #include "desktop/command_call.h"
 #include "desktop/geometry.h"
 
 namespace tovima::desktop {
 
-// How many event names one document may listen to. The program sends five events, and the
-// router keeps each page's names for as long as its document lives: the bound keeps a page
-// from growing that set without end.
+// How many event names one document may listen to: the program's own events with room to
+// spare. The router keeps each page's names for as long as its document lives; the bound
+// keeps a page from growing that set without end.
 inline constexpr std::size_t max_page_events = 32;
+static_assert(max_page_events >= base::page_events.size());
 
 // A failure is its error text, which rejects the page's call as it is.
 template <class T>
