@@ -205,7 +205,7 @@ TEST_F(LoadedHostTest, FollowsTheWindowAndCarriesEvents) {
                          "Controller::put_Bounds 0,0,640,92",
                          "Controller::NotifyParentWindowPositionChanged",
                          R"(ICoreWebView2::PostWebMessageAsJson {"kind":"reply","id":1,"ok":true,"value":null})",
-                         R"(ICoreWebView2::PostWebMessageAsJson {"event":"tovima://shown","kind":"event","payload":null})",
+                         R"(ICoreWebView2::PostWebMessageAsJson {"kind":"event","event":"tovima://shown","payload":null})",
                      }));
   host_->close_page("main");
   EXPECT_EQ(calls().back(), "Controller::Close");
