@@ -29,6 +29,4 @@ void IconCache::clear() {
 
 std::size_t IconCache::size() const { return contents_.read()->urls.size(); }
 
-IconUrl cached_icon(const IconCache& cache, std::string_view id) { return cache.get(id); }
-
 }  // namespace tovima::index

@@ -39,7 +39,4 @@ class IconCache {
   base::RwGuarded<Contents> contents_;
 };
 
-// The search's look-up: `cache.get(id)`.
-IconUrl cached_icon(const IconCache& cache, std::string_view id);
-
 }  // namespace tovima::index
