@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "base/saturate.h"
 
 namespace tovima::app {
 namespace {
@@ -19,18 +20,7 @@ constexpr double bar_height = 74;
 constexpr double bar_half_height = 37;  // puts the bar's middle on the monitor's middle
 
 // Rounds half away from zero (std::round), then clamps into the target's range.
-std::uint32_t round_to_u32(double value) {
-  const double rounded = std::round(value);
-  if (!(rounded > 0)) return 0;
-  constexpr double top = std::numeric_limits<std::uint32_t>::max();
-  return rounded >= top ? std::numeric_limits<std::uint32_t>::max()
-                        : static_cast<std::uint32_t>(rounded);
-}
-
-std::int32_t saturate_i32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
+std::uint32_t round_to_u32(double value) { return base::saturate_cast<std::uint32_t>(std::round(value)); }
 
 }  // namespace
 
@@ -45,14 +35,7 @@ EffectiveChrome effective_chrome_for(base::Chrome chrome,
   return enable_transparency == 0u ? EffectiveChrome::Solid : EffectiveChrome::Glass;
 }
 
-std::int32_t pointer_coordinate(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double low = std::numeric_limits<std::int32_t>::min();
-  constexpr double high = std::numeric_limits<std::int32_t>::max();
-  if (value <= low) return std::numeric_limits<std::int32_t>::min();
-  if (value >= high) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(value);  // truncates toward zero
-}
+std::int32_t pointer_coordinate(double value) { return base::saturate_cast<std::int32_t>(value); }
 
 LauncherGeometry geometry_on_monitor(const MonitorArea& monitor, EffectiveChrome chrome) {
   const double scale = std::isfinite(monitor.scale) && monitor.scale > 0 ? monitor.scale : 1.0;
@@ -66,14 +49,13 @@ LauncherGeometry geometry_on_monitor(const MonitorArea& monitor, EffectiveChrome
   geometry.width = round_to_u32((panel + sides) * scale);
   geometry.height = round_to_u32((bar_height + top + bottom) * scale);
 
-  const double offset = std::round((top + bar_half_height) * scale);
-  const std::int64_t v = offset >= 2147483647.0 ? std::numeric_limits<std::int32_t>::max()
-                                                : static_cast<std::int64_t>(offset);
+  const std::int32_t v = base::saturate_cast<std::int32_t>(std::round((top + bar_half_height) * scale));
   const std::int64_t dx =
       (static_cast<std::int64_t>(monitor.width) - static_cast<std::int64_t>(geometry.width)) / 2;
-  geometry.x = saturate_i32(monitor.x + saturate_i32(dx));
-  geometry.y = saturate_i32(monitor.y + static_cast<std::int64_t>(monitor.height / 2) -
-                            saturate_i32(v));
+  geometry.x = base::saturate_cast<std::int32_t>(std::int64_t{monitor.x} +
+                                                 base::saturate_cast<std::int32_t>(dx));
+  geometry.y = base::saturate_cast<std::int32_t>(std::int64_t{monitor.y} +
+                                                 std::int64_t{monitor.height / 2} - v);
   return geometry;
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "base/saturate.h"
 
 namespace tovima::search {
 namespace {
@@ -43,16 +44,9 @@ std::int32_t usage_term(const model::ItemStat& stat, std::int64_t now) {
     const std::uint64_t age = stat.last < now_u ? now_u - stat.last : 0;
     decay = std::exp2(-(static_cast<double>(age) / seconds_per_day) / half_life_days);
   }
-  const double term =
-      std::round(std::log(static_cast<double>(stat.count) + 1.0) * usage_weight * decay);
-  if (std::isnan(term)) return 0;
-  if (term >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-    return std::numeric_limits<std::int32_t>::max();
-  }
-  if (term <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-    return std::numeric_limits<std::int32_t>::min();
-  }
-  return static_cast<std::int32_t>(term);
+  // Rounded first, so the conversion's truncation takes nothing more off; NaN gives 0.
+  return base::saturate_cast<std::int32_t>(
+      std::round(std::log(static_cast<double>(stat.count) + 1.0) * usage_weight * decay));
 }
 
 }  // namespace tovima::search

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
+
+#include "base/saturate.h"
 
 namespace tovima::search {
 namespace {
@@ -21,11 +22,6 @@ constexpr std::int64_t lead_cost_cap = 20;
 constexpr std::int64_t prefix_bonus = 30;          // the text begins with the query
 constexpr std::int64_t exact_bonus = 40;           // ... and is nothing but the query
 constexpr std::int64_t length_cost_divisor = 6;    // longer texts rank a little lower
-
-std::int32_t saturate(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 // Finds, query character by query character, the earliest place in `chars` where the
 // whole query has been met in order; `k` is where its last character sits.
@@ -111,7 +107,7 @@ std::optional<std::int32_t> score_match(const SliceView<Char>& text, std::u32str
     if (m == n) score += exact_bonus;
   }
   score -= static_cast<std::int64_t>(n) / length_cost_divisor;
-  return saturate(score);
+  return base::saturate_cast<std::int32_t>(score);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/saturate.h"
 #include "search/fold.h"
 #include "search/match.h"
 
@@ -35,9 +36,7 @@ bool comes_before(const Catalog& catalog, std::size_t a_index, std::int32_t a_sc
 }
 
 std::int32_t add_saturated(std::int64_t a, std::int64_t b, std::int64_t c) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      a + b + c, std::numeric_limits<std::int32_t>::min(),
-      std::numeric_limits<std::int32_t>::max()));
+  return base::saturate_cast<std::int32_t>(a + b + c);
 }
 
 // The best `limit` candidates seen so far. Catalogue order as the last key makes the order
