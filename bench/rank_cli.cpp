@@ -37,7 +37,7 @@ struct Options {
   bool has_query = false;
   std::size_t limit = 8;
   std::optional<std::string> usage;
-  std::optional<std::int64_t> now;
+  std::optional<std::uint64_t> now;
   std::size_t repeat = 0;
 };
 
@@ -78,7 +78,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& out) {
     } else if (flag == "--usage") {
       out.usage = value;
     } else if (flag == "--now") {
-      out.now = parse_int<std::int64_t>(value);
+      out.now = parse_int<std::uint64_t>(value);
       if (!out.now) return "--now needs whole seconds since 1970";
     } else if (flag == "--repeat") {
       const auto n = parse_int<std::size_t>(value);
@@ -223,28 +223,27 @@ int main(int argc, char** argv) {
   const auto read_start = Clock::now();
   std::vector<Entry> entries;
   if (auto error = read_catalog(options.catalog, entries)) return fail(*error);
-  const tovima::model::Usage usage =
-      options.usage ? tovima::index::load_usage_from(*options.usage) : tovima::model::Usage{};
+  tovima::search::LearnedUsage usage(options.usage ? tovima::index::load_usage_from(*options.usage)
+                                                   : tovima::model::Usage{});
   const double read_ms = millis_since(read_start);
-  const std::int64_t now = options.now.value_or(tovima::search::clock_seconds());
+  const std::uint64_t now = options.now.value_or(tovima::base::unix_seconds_now());
 
   const auto prepare_start = Clock::now();
   const tovima::search::Catalog catalog = tovima::search::prepare_search_items(std::move(entries));
   const double prepare_ms = millis_since(prepare_start);
   // Resolved once, as the application keeps it beside the usage statistics.
   const auto resolve_start = Clock::now();
-  tovima::search::UsageIndex index;
-  index.refresh(catalog, usage);
+  usage.resolve_for(catalog);
   const double resolve_ms = millis_since(resolve_start);
 
-  auto hits = tovima::search::search_catalog(catalog, options.query, options.limit, usage, index, now);
+  auto hits = tovima::search::search_catalog(catalog, options.query, options.limit, usage, now);
 
   if (options.repeat > 0) {
     std::vector<double> micros;
     micros.reserve(options.repeat);
     for (std::size_t r = 0; r < options.repeat; ++r) {
       const auto start = Clock::now();
-      hits = tovima::search::search_catalog(catalog, options.query, options.limit, usage, index, now);
+      hits = tovima::search::search_catalog(catalog, options.query, options.limit, usage, now);
       micros.push_back(millis_since(start) * 1000.0);
     }
     std::sort(micros.begin(), micros.end());

@@ -1,7 +1,7 @@
 // Times the per-keystroke search and the catalogue preparation on synthetic catalogues
 // shaped like real ones (bench/sample_catalog.h), at 10,000 and 100,000 items, without
 // usage and with usage as after months of use. The usage is resolved once beforehand, as
-// the application keeps it resolved beside the statistics (search/usage_index.h).
+// the application keeps it resolved beside the statistics (search/learned_usage.h).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -31,13 +31,12 @@ const Catalog& catalog_of(std::size_t items) {
 
 void run_search(benchmark::State& state, const char* query, bool with_usage) {
   const Catalog& catalog = catalog_of(static_cast<std::size_t>(state.range(0)));
-  const tovima::model::Usage usage =
-      with_usage ? tovima::bench::sample_usage(catalog.entries) : tovima::model::Usage{};
-  tovima::search::UsageIndex index;
-  index.refresh(catalog, usage);
+  tovima::search::LearnedUsage usage(with_usage ? tovima::bench::sample_usage(catalog.entries)
+                                                : tovima::model::Usage{});
+  usage.resolve_for(catalog);
   std::size_t hits = 0;
   for (auto _ : state) {
-    auto result = tovima::search::search_catalog(catalog, query, 8, usage, index, 1'700'000'000);
+    auto result = tovima::search::search_catalog(catalog, query, 8, usage, 1'700'000'000);
     hits = result.size();
     benchmark::DoNotOptimize(result);
   }

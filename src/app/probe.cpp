@@ -10,7 +10,6 @@
 #include "app/probe_format.h"
 #include "base/settings.h"
 #include "index/merge.h"
-#include "model/usage.h"
 #include "search/prepared.h"
 #include "search/ranking.h"
 #include "search/unicode.h"
@@ -82,7 +81,7 @@ void list_matches(const std::vector<model::Entry>& entries, const std::string& q
 }
 
 void run_sample_searches(const search::Catalog& catalog, std::ostream& out) {
-  const model::Usage no_usage;
+  search::LearnedUsage no_usage;
   for (const char* query : k_sample_queries) {
     const Clock::time_point start = Clock::now();
     const std::vector<search::SearchHit> hits = search::search_catalog(catalog, query, k_sample_limit, no_usage);

@@ -43,7 +43,7 @@ SearchResponse search_command(AppState& state, const std::string& query, std::op
   std::vector<search::SearchHit> hits;
   {
     const auto usage = state.usage.lock();
-    hits = usage->search(*catalog, query, count);
+    hits = search::search_catalog(*catalog, query, count, *usage);
   }
   const index::IconService* icons = state.icon_service.get();
   response.items.reserve(hits.size());

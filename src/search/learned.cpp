@@ -37,13 +37,9 @@ std::int32_t query_boost(std::string_view stored, std::string_view typed,
          prefix_query_step * static_cast<std::int32_t>(std::min(launches, prefix_query_cap));
 }
 
-std::int32_t usage_term(const model::ItemStat& stat, std::int64_t now) {
-  double decay = 1.0;
-  if (now >= 0) {
-    const auto now_u = static_cast<std::uint64_t>(now);
-    const std::uint64_t age = stat.last < now_u ? now_u - stat.last : 0;
-    decay = std::exp2(-(static_cast<double>(age) / seconds_per_day) / half_life_days);
-  }
+std::int32_t usage_term(const model::ItemStat& stat, std::uint64_t now) {
+  const std::uint64_t age = stat.last < now ? now - stat.last : 0;
+  const double decay = std::exp2(-(static_cast<double>(age) / seconds_per_day) / half_life_days);
   // Rounded first, so the conversion's truncation takes nothing more off; NaN gives 0.
   return base::saturate_cast<std::int32_t>(
       std::round(std::log(static_cast<double>(stat.count) + 1.0) * usage_weight * decay));

@@ -19,9 +19,9 @@ namespace tovima::search {
 // item's boost.
 std::int32_t query_boost(std::string_view stored, std::string_view typed, std::uint32_t launches);
 
-// The usage term of one item; `now` is whole seconds since 1970 (negative before 1970,
-// when nothing decays). Never negative, and never above its value at age 0 (which a
-// negative `now` gives), so that value bounds it from above at any time.
-std::int32_t usage_term(const model::ItemStat& stat, std::int64_t now);
+// The usage term of one item; `now` is whole seconds since 1970 (0 before 1970, when
+// nothing decays: no launch lies before it). Never negative, and never above its value at
+// age 0 (which a `now` of 0 gives), so that value bounds it from above at any time.
+std::int32_t usage_term(const model::ItemStat& stat, std::uint64_t now);
 
 }  // namespace tovima::search

@@ -5,22 +5,17 @@
 // The record can only be changed through change(), which marks the resolution out of
 // date first; no writer can forget it. A catalogue swap is noticed by the resolution
 // itself (it remembers which catalogue it was built for). Whatever is out of date is
-// resolved again by resolve_for() or, at the latest, by the next search.
+// resolved again by resolve_for() or, at the latest, by the next search (search_catalog).
 //
 // Locking: one LearnedUsage lives in the shared state under the usage mutex; the search
 // and resolve_for() are called with the catalogue's read lock held as well (catalogue
 // first, then the usage mutex).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "model/usage.h"
 #include "search/prepared.h"
-#include "search/ranking.h"
 #include "search/usage_index.h"
 
 namespace tovima::search {
@@ -42,19 +37,11 @@ class LearnedUsage {
     return std::forward<Edit>(edit)(usage_);
   }
 
-  // Resolves the statistics for `catalog` unless that is already done, so that the next
-  // search does not have to.
-  void resolve_for(const Catalog& catalog) { index_.refresh(catalog, usage_); }
-
-  // search_catalog over `catalog` with these statistics; resolves them first when needed.
-  std::vector<SearchHit> search(const Catalog& catalog, std::string_view query,
-                                std::size_t limit) {
-    return search_catalog(catalog, query, limit, usage_, index_);
-  }
-  // The same with the clock given in whole seconds since 1970.
-  std::vector<SearchHit> search(const Catalog& catalog, std::string_view query,
-                                std::size_t limit, std::int64_t now) {
-    return search_catalog(catalog, query, limit, usage_, index_, now);
+  // The statistics resolved for `catalog`, resolving them first unless that is already
+  // done; valid until the next change() or resolve_for() for another catalogue.
+  const UsageIndex& resolve_for(const Catalog& catalog) {
+    index_.refresh(catalog, usage_);
+    return index_;
   }
 
  private:

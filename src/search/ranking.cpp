@@ -1,7 +1,6 @@
 #include "search/ranking.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <optional>
 #include <string>
@@ -138,7 +137,7 @@ std::int64_t best_match_bound(const Catalog& catalog, std::size_t i, std::u32str
 }
 
 std::vector<SearchHit> rank(const Catalog& catalog, std::u32string_view q, std::size_t limit,
-                            const UsageIndex& index, std::int64_t now) {
+                            const UsageIndex& index, std::uint64_t now) {
   const std::vector<PositionBoost> boosts = index.boosts_for(chars_to_string(q));
   const bool has_terms = index.has_terms();
   std::uint64_t query_mask = 0;
@@ -189,40 +188,15 @@ std::vector<SearchHit> rank(const Catalog& catalog, std::u32string_view q, std::
 
 }  // namespace
 
-std::int64_t clock_seconds() {
-  using namespace std::chrono;
-  return floor<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
 bool compare_results(const Catalog& catalog, const SearchHit& a, const SearchHit& b) {
   return comes_before(catalog, a.index, a.score, b.index, b.score);
 }
 
 std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const model::Usage& usage) {
-  return search_catalog(catalog, query, limit, usage, clock_seconds());
-}
-
-std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const model::Usage& usage,
-                                      std::int64_t now) {
-  UsageIndex index;
-  return search_catalog(catalog, query, limit, usage, index, now);
-}
-
-std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const model::Usage& usage,
-                                      UsageIndex& index) {
-  return search_catalog(catalog, query, limit, usage, index, clock_seconds());
-}
-
-std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const model::Usage& usage,
-                                      UsageIndex& index, std::int64_t now) {
+                                      std::size_t limit, LearnedUsage& usage, std::uint64_t now) {
   const std::u32string q = normalize_text(query);
   if (q.empty() || limit == 0) return {};
-  index.refresh(catalog, usage);
-  return rank(catalog, q, limit, index, now);
+  return rank(catalog, q, limit, usage.resolve_for(catalog), now);
 }
 
 }  // namespace tovima::search

@@ -9,8 +9,9 @@
 // Cost: one forward scan of each prepared name whose character mask can hold the query
 // (aliases only for weak name matches), no allocation per item, and only the best `limit`
 // hits kept while scanning; positions are filled in only for the hits that are returned.
-// Launch statistics are read by catalogue position through a UsageIndex; the overloads
-// without one resolve the usage on every call, which costs a pass over the catalogue.
+// Launch statistics are read by catalogue position through the resolution LearnedUsage
+// keeps beside them, which is brought up to date only when the statistics or the catalogue
+// changed (a pass over the catalogue), never per keystroke.
 #pragma once
 
 #include <cstddef>
@@ -18,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/usage.h"
+#include "base/clock.h"
+#include "search/learned_usage.h"
 #include "search/prepared.h"
-#include "search/usage_index.h"
 
 namespace tovima::search {
 
@@ -34,29 +35,16 @@ struct SearchHit {
   friend bool operator==(const SearchHit&, const SearchHit&) = default;
 };
 
-// The best hits for `query`, best first, at most `limit` of them. Reads the system clock.
+// The best hits for `query`, best first, at most `limit` of them. The statistics in `usage`
+// are only read; their resolution for `catalog` is renewed first when it is out of date.
+// `now` is the time the usage term decays to, in whole seconds since 1970 (0 before 1970,
+// when nothing decays); by default the system clock's.
 std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const model::Usage& usage);
-
-// The same with the clock given: `now` in whole seconds since 1970 (negative before 1970).
-std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const model::Usage& usage,
-                                      std::int64_t now);
-
-// The same, reading the usage through `index`, which lives beside `usage` under the usage
-// mutex and is brought up to date here when it does not fit (see usage_index.h).
-std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const model::Usage& usage,
-                                      UsageIndex& index);
-std::vector<SearchHit> search_catalog(const Catalog& catalog, std::string_view query,
-                                      std::size_t limit, const model::Usage& usage,
-                                      UsageIndex& index, std::int64_t now);
+                                      std::size_t limit, LearnedUsage& usage,
+                                      std::uint64_t now = base::unix_seconds_now());
 
 // The result order: higher score first, then the name with fewer folded characters, then
 // the smaller name as bytes. Hits equal in all three keep their catalogue order.
 bool compare_results(const Catalog& catalog, const SearchHit& a, const SearchHit& b);
-
-// Whole seconds since 1970 by the system clock (negative before 1970).
-std::int64_t clock_seconds();
 
 }  // namespace tovima::search

@@ -113,7 +113,7 @@ void UsageIndex::refresh(const Catalog& catalog, const model::Usage& usage) {
       if (k == IdTable::absent) continue;
       if (const model::ItemStat* stat = known[k].stat) {
         stats_[i] = *stat;
-        term_bounds_[i] = usage_term(*stat, -1);  // no decay: the largest it gets
+        term_bounds_[i] = usage_term(*stat, 0);  // nothing has aged at 0: the largest it gets
       }
       for (const auto& [query, n] : known[k].launches) {
         queries_[query].launches.emplace_back(static_cast<std::uint32_t>(i), n);
@@ -150,7 +150,7 @@ std::vector<PositionBoost> UsageIndex::boosts_for(std::string_view typed) const 
   return boosts;
 }
 
-std::int32_t UsageIndex::term(std::size_t i, std::int64_t now) const {
+std::int32_t UsageIndex::term(std::size_t i, std::uint64_t now) const {
   return term_bounds_[i] == 0 ? 0 : usage_term(stats_[i], now);
 }
 

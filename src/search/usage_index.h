@@ -52,8 +52,9 @@ class UsageIndex {
   // The largest usage term that position i can have, whatever the clock says (0 means
   // the term is 0). Only valid when has_terms().
   std::int32_t term_bound(std::size_t i) const { return term_bounds_[i]; }
-  // The usage term of position i at `now`. Only valid when has_terms().
-  std::int32_t term(std::size_t i, std::int64_t now) const;
+  // The usage term of position i at `now` (whole seconds since 1970). Only valid when
+  // has_terms().
+  std::int32_t term(std::size_t i, std::uint64_t now) const;
 
  private:
   struct StoredQuery {

@@ -90,7 +90,7 @@ TEST(StateStress, SearchesLaunchesIndexRunsAndIconWorkersShareTheStateWithoutRac
         *state->last_query.lock() = query;
         auto catalog = state->catalog.read();
         auto usage = state->usage.lock();
-        const auto hits = usage->search(*catalog, query, 32, 1700000000);
+        const auto hits = tovima::search::search_catalog(*catalog, query, 32, *usage, 1700000000);
         for (const auto& hit : hits) {
           const Entry& entry = catalog->entries[hit.index];
           tovima::index::icon_for(*state->icon_service.get(), entry.id,

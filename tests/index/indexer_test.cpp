@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "search/ranking.h"
+
 namespace {
 
 using tovima::base::Language;
@@ -225,7 +227,7 @@ TEST(Indexer, UsageIsPrunedToTheMergedItems) {
 TEST(Indexer, TheNextSearchRanksTheNewCatalogueWithTheUsage) {
   Rig rig;
   rig.catalog.replace(tovima::search::prepare_search_items(sources_of(2, 0, 0, 0, 0, "new")[0]));
-  constexpr std::int64_t now = 1'700'000'000;
+  constexpr std::uint64_t now = 1'700'000'000;
   // Launched after "name": boosted wherever the item sits. Items that only the scan
   // brings in have no place in the first catalogue.
   rig.usage.lock()->change([](tovima::model::Usage& usage) {
@@ -234,7 +236,7 @@ TEST(Indexer, TheNextSearchRanksTheNewCatalogueWithTheUsage) {
   const auto ranked = [&rig] {
     const auto catalog = rig.catalog.read();
     std::vector<std::string> ids;
-    for (const auto& hit : rig.usage.lock()->search(*catalog, "name", 3, now)) {
+    for (const auto& hit : tovima::search::search_catalog(*catalog, "name", 3, *rig.usage.lock(), now)) {
       ids.push_back(catalog->entries[hit.index].id);
     }
     return ids;

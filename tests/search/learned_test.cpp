@@ -7,14 +7,14 @@
 namespace tovima::search {
 namespace {
 
-constexpr std::int64_t day = 86'400;
-constexpr std::int64_t now = 1'700'000'000;
+constexpr std::uint64_t day = 86'400;
+constexpr std::uint64_t now = 1'700'000'000;
 
 struct TermCase {
   const char* name;
   std::uint32_t count;
   std::uint64_t last;
-  std::int64_t now;
+  std::uint64_t now;
   std::int32_t term;
 };
 
@@ -25,7 +25,7 @@ TEST(UsageTerm, Table) {
       {"ten launches 90 days ago: two half-lives", 10, now - 90 * day, now, 13},
       {"one launch 45 days ago: one half-life", 1, now - 45 * day, now, 8},
       {"last after now counts as age 0", 1, now + 1000, now, 15},
-      {"clock before 1970: no decay", 10, 5, -1, 53},
+      {"clock before 1970 (it reads 0): no decay", 10, 5, 0, 53},
       {"zero count adds nothing", 0, now, now, 0},
       {"a launch long ago fades to nothing", 1, 0, now, 0},
       {"saturated count", 4'294'967'295u, now, now, 488},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "search/ranking.h"
 #include "support/catalog_of.h"
 
 namespace tovima::search {
@@ -13,12 +14,12 @@ namespace {
 
 using test_support::catalog_of;
 
-constexpr std::int64_t now = 1'700'000'000;
+constexpr std::uint64_t now = 1'700'000'000;
 
 // The identifiers of the hits for "tool", best first.
 std::vector<std::string> ranked(LearnedUsage& usage, const Catalog& catalog) {
   std::vector<std::string> ids;
-  for (const SearchHit& hit : usage.search(catalog, "tool", 8, now)) {
+  for (const SearchHit& hit : search_catalog(catalog, "tool", 8, usage, now)) {
     ids.push_back(catalog.entries[hit.index].id);
   }
   return ids;

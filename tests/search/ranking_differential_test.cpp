@@ -115,14 +115,10 @@ std::optional<RefMatch> ref_match(const RefText& t, const std::vector<char32_t>&
   return RefMatch{score, pos};
 }
 
-std::int64_t ref_term(const model::ItemStat& s, std::int64_t now) {
-  double d = 1.0;
-  if (now >= 0) {
-    const double age = static_cast<std::uint64_t>(now) > s.last
-                           ? static_cast<double>(static_cast<std::uint64_t>(now) - s.last)
-                           : 0.0;
-    d = std::exp2(-(age / 86400.0) / 45.0);
-  }
+// `now` is 0 when the clock reads before 1970: no launch is earlier, so nothing decays.
+std::int64_t ref_term(const model::ItemStat& s, std::uint64_t now) {
+  const double age = now > s.last ? static_cast<double>(now - s.last) : 0.0;
+  const double d = std::exp2(-(age / 86400.0) / 45.0);
   const double v = std::round(std::log(static_cast<double>(s.count) + 1.0) * 22.0 * d);
   if (std::isnan(v)) return 0;
   return static_cast<std::int64_t>(std::clamp(v, -2147483648.0, 2147483647.0));
@@ -130,7 +126,7 @@ std::int64_t ref_term(const model::ItemStat& s, std::int64_t now) {
 
 std::vector<SearchHit> ref_search(const std::vector<model::Entry>& entries,
                                   const std::string& query, std::size_t limit,
-                                  const model::Usage& usage, std::int64_t now) {
+                                  const model::Usage& usage, std::uint64_t now) {
   std::vector<char32_t> q;
   for (char32_t c : decode(query)) {
     if (auto f = fold_char(c)) q.push_back(*f);
@@ -224,18 +220,17 @@ class Generator {
     return entries;
   }
 
-  model::Usage usage(const std::vector<model::Entry>& entries, std::int64_t now) {
+  model::Usage usage(const std::vector<model::Entry>& entries, std::uint64_t now) {
     model::Usage usage;
     if (below(5) == 0) return usage;
     const std::uint32_t counts[] = {0, 1, 2, 3, 7, 40, 4'294'967'295u};
-    const std::uint64_t lasts[] = {0, static_cast<std::uint64_t>(now) + 1000};
+    const std::uint64_t lasts[] = {0, now + 1000};
     for (const auto& e : entries) {
       if (below(3) != 0) continue;
-      const std::uint64_t last = below(4) == 0 ? lasts[below(2)]
-                                               : static_cast<std::uint64_t>(now) - below(200 * 86'400);
+      const std::uint64_t last = below(4) == 0 ? lasts[below(2)] : now - below(200 * 86'400);
       usage.items[e.id] = {counts[below(7)], last};
     }
-    usage.items["not-in-catalogue"] = {5, static_cast<std::uint64_t>(now)};
+    usage.items["not-in-catalogue"] = {5, now};
     const std::size_t queries = below(30);
     for (std::size_t k = 0; k < queries; ++k) {
       const std::string key = chars_to_string(normalize_text(text(3)));
@@ -266,7 +261,7 @@ class Generator {
 };
 
 std::string describe(const std::vector<model::Entry>& entries, const std::string& query,
-                     std::size_t limit, std::int64_t now) {
+                     std::size_t limit, std::uint64_t now) {
   std::string out = "query '" + query + "', limit " + std::to_string(limit) + ", now " +
                     std::to_string(now) + ", names:";
   for (const auto& e : entries) out += " [" + e.id + " '" + e.name + "']";
@@ -274,21 +269,23 @@ std::string describe(const std::vector<model::Entry>& entries, const std::string
 }
 
 void expect_same_as_reference(Generator& gen, std::size_t size, std::size_t queries) {
-  const std::int64_t now = gen.below(10) == 0 ? -5 : 1'700'000'000;
+  // The clock before 1970 reads 0.
+  const std::uint64_t now = gen.below(10) == 0 ? 0 : 1'700'000'000;
   const std::vector<model::Entry> entries = gen.catalogue(size);
   const model::Usage usage = gen.usage(entries, now);
   const Catalog catalog = prepare_search_items(entries);
-  UsageIndex index;  // kept across the queries, as beside the application's usage
+  LearnedUsage kept(usage);  // resolved once and kept across the queries, as the application does
   for (std::size_t k = 0; k < queries; ++k) {
     const std::string query = gen.query(usage);
     const std::size_t limit = 1 + gen.below(40);
     const auto expected = ref_search(entries, query, limit, usage, now);
-    const auto got = search_catalog(catalog, query, limit, usage, index, now);
+    const auto got = search_catalog(catalog, query, limit, kept, now);
     if (got != expected) {
       ADD_FAILURE() << describe(entries, query, limit, now);
       return;
     }
-    EXPECT_EQ(search_catalog(catalog, query, limit, usage, now), expected);
+    LearnedUsage fresh(usage);  // resolved for this query alone
+    EXPECT_EQ(search_catalog(catalog, query, limit, fresh, now), expected);
   }
 }
 
@@ -316,7 +313,7 @@ TEST(RankingDifferential, ChangingStatisticsMatchTheReference) {
   Generator gen(77);
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const std::int64_t now = 1'700'000'000;
+    const std::uint64_t now = 1'700'000'000;
     const std::vector<model::Entry> entries = gen.catalogue(1 + gen.below(300));
     const Catalog catalog = prepare_search_items(entries);
     LearnedUsage learned(gen.usage(entries, now));
@@ -325,8 +322,7 @@ TEST(RankingDifferential, ChangingStatisticsMatchTheReference) {
       const std::string stored = chars_to_string(normalize_text(gen.text(2)));
       switch (gen.below(4)) {
         case 0:
-          learned.change([&](model::Usage& u) { u.items[id] = {1 + static_cast<std::uint32_t>(gen.below(9)),
-                                                               static_cast<std::uint64_t>(now)}; });
+          learned.change([&](model::Usage& u) { u.items[id] = {1 + static_cast<std::uint32_t>(gen.below(9)), now}; });
           break;
         case 1:
           if (!stored.empty()) learned.change([&](model::Usage& u) { ++u.queries[stored][id]; });
@@ -339,7 +335,7 @@ TEST(RankingDifferential, ChangingStatisticsMatchTheReference) {
       }
       const std::string query = gen.query(learned.stats());
       const std::size_t limit = 1 + gen.below(20);
-      if (learned.search(catalog, query, limit, now) !=
+      if (search_catalog(catalog, query, limit, learned, now) !=
           ref_search(entries, query, limit, learned.stats(), now)) {
         ADD_FAILURE() << describe(entries, query, limit, now);
         return;

@@ -9,7 +9,7 @@
 namespace tovima::search {
 namespace {
 
-constexpr std::int64_t now = 1'700'000'000;
+constexpr std::uint64_t now = 1'700'000'000;
 constexpr int alias_penalty = 26;
 
 using Positions = std::vector<std::uint32_t>;
@@ -32,7 +32,8 @@ class Ranking : public ::testing::Test {
   }
   std::vector<SearchHit> search(const std::string& query, std::size_t limit = 8) {
     catalog_ = prepare_search_items(entries_);
-    return search_catalog(catalog_, query, limit, usage_, now);
+    LearnedUsage usage(usage_);
+    return search_catalog(catalog_, query, limit, usage, now);
   }
   // The single hit of a search, with its name for the messages.
   SearchHit only_hit(const std::string& query) {
@@ -161,11 +162,12 @@ TEST_F(Ranking, UsageTermFollowsCountAndAge) {
   EXPECT_EQ(only_hit("note").score, 95 + 15);
 }
 
-TEST_F(Ranking, SystemClockOverloadReadsTheClock) {
+TEST_F(Ranking, WithoutATimeGivenReadsTheSystemClock) {
   add("Notepad");
-  launched("Notepad", 1, static_cast<std::uint64_t>(clock_seconds()));
+  launched("Notepad", 1, base::unix_seconds_now());
   catalog_ = prepare_search_items(entries_);
-  const auto hits = search_catalog(catalog_, "note", 8, usage_);
+  LearnedUsage usage(usage_);
+  const auto hits = search_catalog(catalog_, "note", 8, usage);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].score, 95 + 15);
 }

@@ -12,7 +12,7 @@ namespace {
 
 using test_support::catalog_of;
 
-constexpr std::int64_t now = 1'700'000'000;
+constexpr std::uint64_t now = 1'700'000'000;
 
 // The boost of catalogue position `position` for the typed query; 0 when absent.
 std::int32_t boost_at(const UsageIndex& index, std::string_view typed, std::uint32_t position) {
