@@ -18,7 +18,7 @@
 #include "app/command_replies.h"
 #include "app/sync_commands.h"
 #include "sample_catalog.h"
-#include "search/prepared.h"
+#include "search/catalog.h"
 
 namespace {
 

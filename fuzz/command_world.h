@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "search/prepared.h"
+#include "search/catalog.h"
 #include "support/fake_app.h"
 
 namespace tovima::fuzz {

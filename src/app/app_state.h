@@ -28,8 +28,8 @@
 #include "index/icon_service.h"
 #include "index/index_request.h"
 #include "model/usage.h"
+#include "search/catalog.h"
 #include "search/learned_usage.h"
-#include "search/prepared.h"
 
 namespace tovima::app {
 

@@ -10,7 +10,7 @@
 #include "app/probe_format.h"
 #include "base/settings.h"
 #include "index/merge.h"
-#include "search/prepared.h"
+#include "search/catalog.h"
 #include "search/ranking.h"
 #include "search/unicode.h"
 

@@ -7,7 +7,7 @@
 #include "index/index_file.h"
 #include "index/merge.h"
 #include "index/usage_file.h"
-#include "search/prepared.h"
+#include "search/catalog.h"
 
 namespace tovima::app {
 

@@ -20,8 +20,8 @@
 #include "index/index_request.h"
 #include "model/entry.h"
 #include "model/usage.h"
+#include "search/catalog.h"
 #include "search/learned_usage.h"
-#include "search/prepared.h"
 
 namespace tovima::index {
 

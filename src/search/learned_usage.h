@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "model/usage.h"
-#include "search/prepared.h"
+#include "search/catalog.h"
 #include "search/usage_index.h"
 
 namespace tovima::search {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "search/prepared.h"
+#include "search/prepared_text.h"
 
 namespace tovima::search {
 

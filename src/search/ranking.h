@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "search/catalog.h"
 #include "search/learned_usage.h"
-#include "search/prepared.h"
 
 namespace tovima::search {
 

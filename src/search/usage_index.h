@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "model/usage.h"
-#include "search/prepared.h"
+#include "search/catalog.h"
 
 namespace tovima::search {
 

@@ -13,7 +13,7 @@
 #include "base/clock.h"
 #include "base/file_io.h"
 #include "index/usage_file.h"
-#include "search/prepared.h"
+#include "search/catalog.h"
 #include "support/fake_app.h"
 #include "support/recorded_reply.h"
 #include "support/scoped_env_var.h"

@@ -10,7 +10,7 @@
 
 #include "app/program_commands.h"
 #include "index/usage_file.h"
-#include "search/prepared.h"
+#include "search/catalog.h"
 #include "support/fake_app.h"
 #include "support/recorded_reply.h"
 #include "support/started_program_win.h"

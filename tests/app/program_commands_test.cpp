@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "index/usage_file.h"
-#include "search/prepared.h"
+#include "search/catalog.h"
 #include "support/fake_app.h"
 #include "support/fake_update_platform.h"
 #include "support/gated_update_platform.h"

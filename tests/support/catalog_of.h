@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "search/prepared.h"
+#include "search/catalog.h"
 
 namespace tovima::test_support {
 

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "app/program_commands.h"
-#include "search/prepared.h"
+#include "search/catalog.h"
 #include "support/fake_app.h"
 #include "support/recorded_reply.h"
 #include "support/started_program_win.h"

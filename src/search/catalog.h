@@ -1,6 +1,6 @@
-// Prepared search keys: the folded form of every name and alias of the catalogue, and
-// which folded characters start a word. The search only walks these arrays; folding
-// happens once per catalogue build.
+// The searchable catalogue: the merged entries with the prepared form (prepared_text.h)
+// of every name and alias. The search only walks these arrays; folding happens once per
+// catalogue build.
 //
 // A Catalog is built whole by prepare_search_items and never edited afterwards; the shared
 // application state holds it under a reader-writer lock and swaps in a new one.
@@ -18,47 +18,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/entry.h"
+#include "search/prepared_text.h"
 
 namespace tovima::search {
-
-// Read-only view of one prepared text: three sequences of the same length, one element
-// per retained character, in text order.
-struct PreparedView {
-  std::span<const char32_t> chars;            // folded characters
-  std::span<const std::uint32_t> positions;   // source index in Unicode scalar values, ascending
-  std::span<const std::uint8_t> word_starts;  // 1 when the source character starts a word
-
-  std::size_t size() const { return chars.size(); }
-};
-
-// The prepared form of one text, owning its three lists.
-struct PreparedText {
-  std::u32string chars;
-  std::vector<std::uint32_t> positions;
-  std::vector<std::uint8_t> word_starts;
-
-  PreparedView view() const { return {chars, positions, word_starts}; }
-  friend bool operator==(const PreparedText&, const PreparedText&) = default;
-};
-
-// Set in the mask of every text holding a folded character from U+0100 on.
-inline constexpr std::uint64_t wide_char_bit = std::uint64_t{1} << 63;
-
-// One bit standing for a folded character in a character-set mask: its own bit for each
-// ASCII letter and digit, shared bits for everything else, and wide_char_bit besides for
-// characters from U+0100 on.
-inline std::uint64_t char_bit(char32_t c) {
-  if (c >= 'a' && c <= 'z') return std::uint64_t{1} << (c - 'a');
-  if (c >= '0' && c <= '9') return std::uint64_t{1} << (26 + (c - '0'));
-  const std::uint64_t shared = std::uint64_t{1} << (36 + c % 27);
-  return c < 0x100 ? shared : shared | wide_char_bit;
-}
 
 // Where one prepared text lies in a catalogue's shared arrays.
 struct TextSlice {
@@ -70,14 +37,6 @@ struct TextSlice {
 
   // Whether the text lives among the four-byte texts.
   bool wide() const { return (mask & wide_char_bit) != 0; }
-};
-
-// The prepared characters and word starts of one text in a catalogue's arrays.
-template <typename Char>
-struct SliceView {
-  const Char* chars;
-  const std::uint8_t* word_starts;
-  std::size_t size;
 };
 
 // The prepared name of one entry and its aliases (PreparedTexts::alias_slices from
@@ -142,10 +101,6 @@ struct Catalog {
   std::u32string chars_of(const TextSlice& slice) const;
   std::vector<std::uint8_t> word_starts_of(const TextSlice& slice) const;
 };
-
-// The prepared form of one UTF-8 text (invalid sequences count as one character each and
-// are dropped).
-PreparedText prepare_text(std::string_view text);
 
 // Prepares the names and aliases of the merged entries; the entries are kept unchanged
 // and in order. Large catalogues are prepared on several threads, in parts that are then
