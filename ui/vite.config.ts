@@ -1,7 +1,8 @@
 // Builds the two pages into dist/ with the file names the program's asset table expects:
 // /index.html, /settings.html and, under /assets/, main-HASH.js, settings-HASH.js,
-// i18n-HASH.js (the module both page scripts import), main-HASH.css, settings-HASH.css
-// and 128x128-HASH.png, HASH being eight letters and digits of the file's content hash.
+// i18n-HASH.js (the one chunk of the modules both page scripts import: the texts, the
+// bridge, the shared records), main-HASH.css, settings-HASH.css and 128x128-HASH.png, HASH
+// being eight letters and digits of the file's content hash.
 //
 // The program icon is drawn once (icon.svg) and rendered by the native build; that build
 // passes the folder of the rendered pictures in TOVIMA_ICON_DIR and its own output folder
@@ -35,7 +36,9 @@ export default defineConfig({
       output: {
         hashCharacters: "base36",
         entryFileNames: "assets/[name]-[hash:8].js",
-        chunkFileNames: "assets/[name]-[hash:8].js",
+        // The shared chunk is the only one, named as the asset table expects whichever of its
+        // modules the bundler would name it after; a second chunk would fail the asset table.
+        chunkFileNames: "assets/i18n-[hash:8].js",
         assetFileNames: "assets/[name]-[hash:8][extname]",
       },
     },

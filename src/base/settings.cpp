@@ -21,8 +21,6 @@ using Failure = std::optional<DecodeError>;
 
 constexpr std::array<std::string_view, 8> field_keys = {
     "hotkey", "hotkey_alt", "autostart", "language", "sources", "chrome", "accent", "max_results"};
-constexpr std::array<std::string_view, 3> language_keys = {"auto", "pt-br", "en"};
-constexpr std::array<std::string_view, 4> chrome_keys = {"auto", "glass", "acrylic", "solid"};
 
 template <std::size_t N>
 std::optional<std::size_t> position_of(const std::array<std::string_view, N>& keys, std::string_view key) {

@@ -6,6 +6,7 @@
 // be used as a whole gives the default record, so start-up never depends on it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -47,7 +48,13 @@ struct Settings {
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// The JSON names: "auto", "pt-br", "en" and "auto", "glass", "acrylic", "solid".
+// The JSON names of the languages and window styles, in Language and Chrome order. The pages
+// name them in ui/src/types.ts (languageKeys, chromeKeys), and a native test holds the lists
+// together.
+inline constexpr std::array<std::string_view, 3> language_keys = {"auto", "pt-br", "en"};
+inline constexpr std::array<std::string_view, 4> chrome_keys = {"auto", "glass", "acrylic", "solid"};
+
+// language_keys and chrome_keys by value.
 std::string_view language_key(Language language);
 std::string_view chrome_key(Chrome chrome);
 

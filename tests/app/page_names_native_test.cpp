@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/page_events.h"
+#include "base/settings.h"
 #include "base/source_keys.h"
 #include "desktop/shortcut.h"
 #include "model/entry.h"
@@ -79,6 +80,8 @@ TEST(PageNames, EachNameIsSpelledAlikeInTheProgramAndThePages) {
   const SharedNames cases[] = {
       {"source keys", "types.ts", "const sourceKeys", texts_of(base::source_keys), true},
       {"item kinds", "types.ts", "const itemKinds", texts_of(model::item_kind_names), false},
+      {"languages of the settings", "types.ts", "const languageKeys", texts_of(base::language_keys), false},
+      {"window styles of the settings", "types.ts", "const chromeKeys", texts_of(base::chrome_keys), false},
       {"events", "events.ts", "const pageEvents", texts_of(base::page_events), false},
       {"named keys of shortcuts", "settings/accelerator.ts", "const namedKeys", named_key_names(), false},
   };

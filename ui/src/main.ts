@@ -1,23 +1,21 @@
 // The search page: the launcher bar. It holds the current results and nothing else; the native
 // side ranks, starts items, places the window and decides when it shows and hides.
 import "./main.css";
+import { errorText, invoke, listen } from "./bridge";
+import { byId } from "./dom";
 import { pageEvents } from "./events";
-import { errorText, invoke, listen, setLanguage, translate } from "./i18n";
+import { setLanguage, translate } from "./i18n";
 import { wireSearchInput } from "./search/input";
-import { iconElement, noticeMarkup, rowMarkup } from "./search/markup";
+import { iconMarkup, noticeMarkup, rowMarkup } from "./search/markup";
 import { createWindowFitter } from "./search/window_fit";
 import type { SearchItem, SearchResponse, UiConfig } from "./types";
 
-function element<T extends HTMLElement>(id: string): T {
-  return document.getElementById(id) as T;
-}
-
 const root = document.documentElement;
-const shell = element<HTMLDivElement>("shell");
-const panel = element<HTMLDivElement>("panel");
-const query = element<HTMLInputElement>("query");
-const list = element<HTMLUListElement>("results");
-const notice = element<HTMLDivElement>("notice");
+const shell = byId<HTMLDivElement>("shell");
+const panel = byId<HTMLDivElement>("panel");
+const query = byId<HTMLInputElement>("query");
+const list = byId<HTMLUListElement>("results");
+const notice = byId<HTMLDivElement>("notice");
 const fitWindowHeight = createWindowFitter(shell);
 
 let results: SearchItem[] = [];
@@ -156,7 +154,7 @@ function patchIcons(payload: { icons?: unknown } | null): void {
       if (item.id !== id) return;
       item.icon = url;
       const first = list.children[index]?.firstElementChild;
-      if (first) first.replaceWith(iconElement(url));
+      if (first) first.outerHTML = iconMarkup(item);
       else rowMissing = true;
     });
   }

@@ -3,14 +3,16 @@
 // shows its window itself once the texts, the form and the counts are in place.
 import "./settings.css";
 import iconUrl from "@program-icon/128x128.png";
+import { currentWindow, errorText, invoke, listen } from "./bridge";
+import { byId } from "./dom";
 import { pageEvents } from "./events";
-import { applyTranslations, currentWindow, errorText, invoke, listen, setLanguage, translate } from "./i18n";
+import { applyTranslations, setLanguage, translate } from "./i18n";
 import { acceleratorFromEvent, modifierKeys } from "./settings/accelerator";
-import { byId, fillControls, readWholeNumber, setCounts, sourceSlug, type FormControls } from "./settings/form";
+import { fillControls, readWholeNumber, setCounts, sourceSlug, type FormControls } from "./settings/form";
 import { createPicker } from "./settings/picker";
 import { createStatusLine } from "./settings/status";
 import { wireTabs } from "./settings/tabs";
-import { sourceKeys, type IndexStats, type Settings, type UiConfig } from "./types";
+import { chromeKeys, languageKeys, sourceKeys, type IndexStats, type Settings, type UiConfig } from "./types";
 
 const setStatus = createStatusLine(byId("set-status"));
 let known: Settings | null = null;
@@ -23,8 +25,8 @@ const controls: FormControls = {
   maxResults: byId("set-max-results"),
   chromeHint: byId("chrome-hint"),
   swatches: Array.from(byId("set-accent").querySelectorAll<HTMLElement>('[role="radio"]')),
-  setLanguagePicker: createPicker(byId("set-language"), (value) => changeSetting({ language: value })),
-  setChromePicker: createPicker(byId("set-chrome"), (value) => changeSetting({ chrome: value })),
+  setLanguagePicker: createPicker(byId("set-language"), languageKeys, (value) => changeSetting({ language: value })),
+  setChromePicker: createPicker(byId("set-chrome"), chromeKeys, (value) => changeSetting({ chrome: value })),
 };
 
 function fillForm(settings: Settings): void {

@@ -1,9 +1,18 @@
 // The records the pages exchange with the native side, as the commands and events carry them.
 import type { Language } from "./i18n";
 
+// The language and window-style settings as the native side names them (its language_keys and
+// chrome_keys; a native test holds the lists together). "auto" follows the system.
+export const languageKeys = ["auto", "pt-br", "en"] as const;
+export type LanguageKey = (typeof languageKeys)[number];
+export const chromeKeys = ["auto", "glass", "acrylic", "solid"] as const;
+export type ChromeKey = (typeof chromeKeys)[number];
+// The window style in use once "auto" is resolved.
+export type EffectiveChrome = Exclude<ChromeKey, "auto">;
+
 export interface UiConfig {
   lang: Language;
-  chrome: "glass" | "acrylic" | "solid";
+  chrome: EffectiveChrome;
   accent: string;
   maxResults: number;
   panelRadius: number;
@@ -41,9 +50,9 @@ export interface Settings {
   hotkey: string;
   hotkey_alt: string | null;
   autostart: boolean;
-  language: string;
+  language: LanguageKey;
   sources: SourceToggles;
-  chrome: string;
+  chrome: ChromeKey;
   accent: string | null;
   max_results: number;
 }

@@ -1,6 +1,6 @@
 // The launcher bar's keyboard and mouse rules. The keyboard handler runs on the window in the
 // capture phase, before the input edits anything.
-import { invoke } from "../i18n";
+import { invoke } from "../bridge";
 
 export interface SearchControls {
   panel: HTMLElement;

@@ -1,5 +1,5 @@
-// The result rows and the notice as markup text. Every text is escaped; an icon's data URL
-// comes from the native side's own PNG encoder and goes in as it is.
+// The result rows, their icons and the notice as markup text. Every text is escaped, an icon's
+// data URL too (the native side's PNG encoder writes none of the escaped characters).
 import { translate } from "../i18n";
 import type { SearchItem } from "../types";
 
@@ -32,8 +32,9 @@ export function tileLetter(name: string): string {
   return first === undefined ? "?" : String.fromCodePoint(first).toUpperCase();
 }
 
-function iconMarkup(item: SearchItem): string {
-  if (item.icon !== null) return `<img class="icon" src="${item.icon}" alt="" draggable="false">`;
+// A row's first element: the item's icon, or its letter tile while it has none.
+export function iconMarkup(item: SearchItem): string {
+  if (item.icon !== null) return `<img class="icon" src="${escapeHtml(item.icon)}" alt="" draggable="false">`;
   return `<span class="icon-letter" aria-hidden="true">${escapeHtml(tileLetter(item.name))}</span>`;
 }
 
@@ -50,14 +51,4 @@ export function rowMarkup(item: SearchItem, index: number, selected: number): st
 
 export function noticeMarkup(text: string, hint: string): string {
   return hint === "" ? escapeHtml(text) : `${escapeHtml(text)}<span class="hint">${escapeHtml(hint)}</span>`;
-}
-
-// The element a late icon replaces the row's first child with.
-export function iconElement(url: string): HTMLImageElement {
-  const image = document.createElement("img");
-  image.className = "icon";
-  image.src = url;
-  image.alt = "";
-  image.draggable = false;
-  return image;
 }

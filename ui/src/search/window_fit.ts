@@ -1,6 +1,6 @@
 // Fits the launcher window's height to the page: at most once per animation frame, and only
 // when the measured height, rounded up, changed. The width is never touched.
-import { currentWindow } from "../i18n";
+import { currentWindow } from "../bridge";
 
 export function createWindowFitter(measured: HTMLElement): () => void {
   let lastHeight = "";

@@ -1,12 +1,7 @@
 // The settings form: filling every control from a Settings record and the five source counts.
+import { byId } from "../dom";
 import { translate } from "../i18n";
-import { sourceKeys, type IndexStats, type Settings, type SourceKey } from "../types";
-
-export function byId<T extends HTMLElement>(id: string): T {
-  const found = document.getElementById(id);
-  if (found === null) throw new Error(`the settings page has no #${id}`);
-  return found as T;
-}
+import { sourceKeys, type ChromeKey, type IndexStats, type LanguageKey, type Settings, type SourceKey } from "../types";
 
 // Element ids of a source's switch and count: "start_menu" is src-start-menu and count-start-menu.
 export function sourceSlug(key: SourceKey): string {
@@ -21,8 +16,8 @@ export interface FormControls {
   maxResults: HTMLInputElement;
   chromeHint: HTMLElement;
   swatches: HTMLElement[];
-  setLanguagePicker: (value: string) => void;
-  setChromePicker: (value: string) => void;
+  setLanguagePicker: (value: LanguageKey) => void;
+  setChromePicker: (value: ChromeKey) => void;
 }
 
 export function fillControls(controls: FormControls, settings: Settings): void {

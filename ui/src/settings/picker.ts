@@ -1,11 +1,22 @@
 // A drop-down list drawn by the page: the native one pops up in the light theme on Windows,
-// where its text disappears against the dark page. Returns the setter of the shown value.
-export function createPicker(root: HTMLElement, onChoose: (value: string) => void): (value: string) => void {
+// where its text disappears against the dark page. Every option's value is one of `values`.
+// Returns the setter of the shown value.
+export function createPicker<Value extends string>(
+  root: HTMLElement,
+  values: readonly Value[],
+  onChoose: (value: Value) => void,
+): (value: Value) => void {
   const trigger = root.querySelector<HTMLButtonElement>(".picker-trigger");
   const list = root.querySelector<HTMLElement>('[role="listbox"]');
   const shown = root.querySelector<HTMLElement>(".picker-value");
   if (!trigger || !list || !shown) throw new Error(`picker ${root.id} is missing its parts`);
   const options = Array.from(list.querySelectorAll<HTMLElement>('[role="option"]'));
+  const valueOf = new Map<HTMLElement, Value>();
+  for (const option of options) {
+    const value = values.find((known) => known === option.dataset.value);
+    if (value === undefined) throw new Error(`picker ${root.id} offers an unknown value "${option.dataset.value}"`);
+    valueOf.set(option, value);
+  }
   let active = 0;
 
   const isOpen = (): boolean => root.dataset.open === "true";
@@ -32,7 +43,8 @@ export function createPicker(root: HTMLElement, onChoose: (value: string) => voi
 
   const choose = (option: HTMLElement | undefined): void => {
     close();
-    onChoose(option?.dataset.value ?? "");
+    const value = option === undefined ? undefined : valueOf.get(option);
+    if (value !== undefined) onChoose(value);
   };
 
   trigger.addEventListener("click", () => (isOpen() ? close() : open()));
