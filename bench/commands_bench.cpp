@@ -14,9 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_state.h"
-#include "app/command_args.h"
-#include "app/command_replies.h"
-#include "app/sync_commands.h"
+#include "app/commands/command_args.h"
+#include "app/commands/command_replies.h"
+#include "app/commands/sync_commands.h"
 #include "sample_catalog.h"
 #include "search/catalog.h"
 

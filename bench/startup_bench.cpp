@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/startup.h"
+#include "app/startup/startup.h"
 #include "base/file_io.h"
 #include "base/settings.h"
 #include "index/index_file.h"

@@ -1,7 +1,7 @@
-# The page bridge script (src/desktop/bridge.js) is compiled into the program with its
+# The page bridge script (src/desktop/bridge/bridge.js) is compiled into the program with its
 # policy hash; tools/embed_script.py writes the C++ source at build time.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
-set(TOVIMA_BRIDGE_SCRIPT "${CMAKE_SOURCE_DIR}/src/desktop/bridge.js")
+set(TOVIMA_BRIDGE_SCRIPT "${CMAKE_SOURCE_DIR}/src/desktop/bridge/bridge.js")
 set(TOVIMA_BRIDGE_SOURCE "${CMAKE_BINARY_DIR}/generated/bridge_script.cpp")
 add_custom_command(
   OUTPUT "${TOVIMA_BRIDGE_SOURCE}"

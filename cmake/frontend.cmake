@@ -67,6 +67,6 @@ target_link_libraries(tovima_core PUBLIC tovima_brotli)
 if(TARGET tovima)
   # tovima.rc names icon.ico; windres looks for it in the include folders.
   target_include_directories(tovima PRIVATE "${TOVIMA_ICONS_DIR}")
-  set_property(SOURCE "${CMAKE_SOURCE_DIR}/src/app/tovima.rc" APPEND PROPERTY
+  set_property(SOURCE "${CMAKE_SOURCE_DIR}/src/app/startup/tovima.rc" APPEND PROPERTY
                OBJECT_DEPENDS "${TOVIMA_ICONS_DIR}/icon.ico")
 endif()

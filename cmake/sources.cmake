@@ -1,5 +1,6 @@
 # Which source files each build compiles, decided by file name so that adding a file
 # never needs a build change:
+#   src/<layer>/**       every source of a layer, its rooms' folders included
 #   src/sys/*            Windows helpers, Windows build only
 #   *_win.cpp            Windows side of a concept, Windows build only
 #   *_native.cpp         stand-in for the Windows side in the native build only
@@ -28,7 +29,7 @@ endfunction()
 function(tovima_collect_sources out_var)
   set(all)
   foreach(layer IN LISTS TOVIMA_LAYERS ITEMS sys)
-    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp")
     list(APPEND all ${found})
   endforeach()
   tovima_filter_for_build(kept ${all})

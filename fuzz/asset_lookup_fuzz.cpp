@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "desktop/asset_lookup.h"
+#include "desktop/assets/asset_lookup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

@@ -22,7 +22,7 @@
 
 #include "base/strict_json.h"
 #include "command_world.h"
-#include "desktop/bridge_router.h"
+#include "desktop/bridge/bridge_router.h"
 
 namespace {
 

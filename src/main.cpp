@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_entry.h"
+#include "app/startup/program_entry.h"
 #include "sys/utf16.h"
 
 namespace {

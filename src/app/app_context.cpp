@@ -4,7 +4,7 @@
 
 #include "app/embedded_assets.h"
 #include "app/program_version.h"
-#include "desktop/page_permissions.h"
+#include "desktop/bridge/page_permissions.h"
 
 namespace tovima::app {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/asset_table.h"
-#include "desktop/page_policy.h"
-#include "desktop/window_declaration.h"
+#include "desktop/assets/asset_table.h"
+#include "desktop/assets/page_policy.h"
+#include "desktop/framework/window_declaration.h"
 
 namespace tovima::app {
 

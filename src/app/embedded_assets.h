@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "desktop/asset_table.h"
+#include "desktop/assets/asset_table.h"
 
 namespace tovima::app {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/embedded_assets.h"
-#include "desktop/asset_lookup.h"
+#include "desktop/assets/asset_lookup.h"
 #include "support/sha256.h"
 
 namespace tovima::app {

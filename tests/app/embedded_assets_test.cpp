@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "base/file_io.h"
-#include "desktop/asset_lookup.h"
+#include "desktop/assets/asset_lookup.h"
 #include "index/png_reader.h"
 #include "support/sha256.h"
 

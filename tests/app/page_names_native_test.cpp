@@ -13,7 +13,7 @@
 #include "base/page_events.h"
 #include "base/settings.h"
 #include "base/source_keys.h"
-#include "desktop/shortcut.h"
+#include "desktop/framework/shortcut.h"
 #include "model/entry.h"
 
 namespace tovima::app {

@@ -5,7 +5,7 @@
 //   /bridge-test.js   records which scripts ran and what the policy refused
 #pragma once
 
-#include "desktop/asset_table.h"
+#include "desktop/assets/asset_table.h"
 
 namespace tovima::page_host {
 

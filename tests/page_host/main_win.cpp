@@ -1,11 +1,11 @@
 // tovima_page_host.exe: the native side of the pages shown in Chromium (tests/ui/page_host),
 // run under Wine. It speaks JSON lines with the driver over standard input and output (see
-// desktop/page_host_lines.h): lines in are handed to the page host on the main thread, lines
+// page_host/page_host_lines.h): lines in are handed to the page host on the main thread, lines
 // out are written whole from any thread. The window framework, the router, the permissions
 // and the asset protocol are the program's own; the loop ends when standard input ends.
 //
 //   tovima_page_host.exe --launcher      the launcher itself, built and run as tovima.exe
-//                                        runs it (app/run.h), with its pages shown here
+//                                        runs it (app/startup/run.h), with its pages shown here
 //   tovima_page_host.exe --bridge-test   the bridge test pages and the test commands
 //                                        (page_host/test_commands.h) in two windows,
 //                                        "main" (shown) and "settings" (hidden)
@@ -22,13 +22,13 @@
 #include <utility>
 
 #include "app/app_context.h"
-#include "app/run.h"
-#include "desktop/app_win.h"
-#include "desktop/asset_protocol.h"
-#include "desktop/page_host_lines.h"
+#include "app/startup/run.h"
+#include "desktop/assets/asset_protocol.h"
+#include "desktop/framework/app_win.h"
 #include "page_host/bridge_test_pages.h"
 #include "page_host/line_reader.h"
 #include "page_host/line_writer.h"
+#include "page_host/page_host_lines.h"
 #include "page_host/test_commands.h"
 
 namespace {

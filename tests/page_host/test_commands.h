@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/app.h"
-#include "desktop/command_call.h"
+#include "desktop/bridge/command_call.h"
+#include "desktop/framework/app.h"
 
 namespace tovima::page_host {
 

@@ -1,6 +1,6 @@
 // What every implementation of desktop::App promises (app.h), as one table of cases run
-// against each of them: the recording fake natively (tests/desktop/fake_app_test.cpp) and
-// the Windows framework under Wine (tests/desktop/app_win_test.cpp). A behaviour the shell's
+// against each of them: the recording fake natively (tests/desktop/framework/fake_app_test.cpp) and
+// the Windows framework under Wine (tests/desktop/framework/app_win_test.cpp). A behaviour the shell's
 // tests rely on from the fake is held here to what the real framework does.
 //
 // Each framework comes with a harness that does what only a test can: let the framework
@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "desktop/app.h"
+#include "desktop/framework/app.h"
 
 namespace tovima::test_support {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "desktop/hotkey_refusals.h"
+#include "desktop/framework/hotkey_refusals.h"
 
 namespace tovima::test_support {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/app.h"
+#include "desktop/framework/app.h"
 
 namespace tovima::test_support {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/command_call.h"
+#include "desktop/bridge/command_call.h"
 
 namespace tovima::test_support {
 

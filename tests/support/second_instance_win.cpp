@@ -1,6 +1,6 @@
 #include "support/second_instance_win.h"
 
-#include "desktop/app_win.h"
+#include "desktop/framework/app_win.h"
 
 namespace tovima::test_support {
 

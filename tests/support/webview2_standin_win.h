@@ -1,4 +1,4 @@
-// The stand-in WebView2 runtime (tests/desktop/webview2_standin) as the Wine tests of our
+// The stand-in WebView2 runtime (tests/desktop/webview2/webview2_standin) as the Wine tests of our
 // host drive it: the folder to point WEBVIEW2_BROWSER_EXECUTABLE_FOLDER at, and the
 // stand-in's own exports, looked up in the very library our loader loads (a process loads
 // it once, so both see the same runtime). Windows build only.

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import vm from 'node:vm';
 
-const script = readFileSync(new URL('../../src/desktop/bridge.js', import.meta.url), 'utf8');
+const script = readFileSync(new URL('../../src/desktop/bridge/bridge.js', import.meta.url), 'utf8');
 
 function load() {
   const posted = [];

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "app/program_commands.h"
+#include "app/startup/program_commands.h"
 #include "search/catalog.h"
 #include "support/fake_app.h"
 #include "support/recorded_reply.h"

@@ -1,5 +1,5 @@
 // The native side of the page host: tovima_page_host.exe under Wine (scripts/wine-run),
-// speaking JSON lines over its standard input and output (src/desktop/page_host_lines.h).
+// speaking JSON lines over its standard input and output (tests/page_host/page_host_lines.h).
 import { spawn } from 'node:child_process';
 import { EventEmitter } from 'node:events';
 import { createInterface } from 'node:readline';

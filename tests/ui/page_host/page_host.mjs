@@ -2,10 +2,10 @@
 // playwright-core, wired to the native side running for real under Wine.
 //
 // The native side decides everything a WebView2 host would (see
-// src/desktop/page_host_lines.h); this driver only carries it out:
+// tests/page_host/page_host_lines.h); this driver only carries it out:
 //   "open"      a new Playwright page for the window, every request of it routed to the
 //               native side as a "request" line and fulfilled with its "response"; the
-//               channel shim and the same injected bridge script (src/desktop/bridge.js)
+//               channel shim and the same injected bridge script (src/desktop/bridge/bridge.js)
 //               run in each document before the page's own scripts
 //   "post"      a web message delivered to the page's channel (dropped, into host.dropped,
 //               when the window's page has closed)

@@ -1,5 +1,5 @@
 // A stand-in for the native side of the page bridge: it speaks the same web messages as the
-// web-view host (see src/desktop/bridge.js), records what the page sends and answers each
+// web-view host (see src/desktop/bridge/bridge.js), records what the page sends and answers each
 // command with the reply a test gives it. The page runs the real injected bridge script on top.
 
 // Installed before the bridge script: the window.chrome.webview channel the bridge talks to.

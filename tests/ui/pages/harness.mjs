@@ -36,7 +36,7 @@ export function distFolder() {
   throw new Error('no built pages: run `npm run build` in ui/ or build the linux preset');
 }
 
-const bridgeScript = readFileSync(join(root, 'src/desktop/bridge.js'), 'utf8');
+const bridgeScript = readFileSync(join(root, 'src/desktop/bridge/bridge.js'), 'utf8');
 
 export function launchBrowser() {
   return chromium.launch({

@@ -1,0 +1,121 @@
+#include "desktop/framework/single_instance_win.h"
+
+#include <shellapi.h>
+
+#include "desktop/framework/boundary_win.h"
+#include "sys/utf16.h"
+
+namespace tovima::desktop {
+namespace {
+
+// Marks our WM_COPYDATA among whatever else may be sent to the window.
+constexpr ULONG_PTR kHandOverTag = 0x546F7669;  // "Tovi"
+// How long a second start looks for the first one's window: the first process takes the
+// mutex before it opens the window, so a start right after it may have to wait a little.
+constexpr int kFindAttempts = 50;
+constexpr DWORD kFindPause = 100;
+
+// Object names may not hold a backslash after the namespace prefix.
+std::wstring object_name(const std::string& identifier) {
+  std::wstring name = sys::to_utf16(identifier);
+  for (wchar_t& c : name) {
+    if (c == L'\\') c = L'_';
+  }
+  return name;
+}
+
+}  // namespace
+
+HandOver current_hand_over() {
+  HandOver hand_over;
+  int count = 0;
+  if (wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+    for (int i = 0; i < count; ++i) hand_over.arguments.push_back(sys::to_utf8(argv[i]));
+    ::LocalFree(argv);
+  }
+  const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+  if (length > 0) {
+    std::wstring folder(length, L'\0');
+    const DWORD written = ::GetCurrentDirectoryW(length, folder.data());
+    folder.resize(written);
+    hand_over.working_folder = sys::to_utf8(folder);
+  }
+  return hand_over;
+}
+
+SingleInstanceGuard::SingleInstanceGuard(sys::UniqueKernelHandle mutex, Receiver receiver, CloseReceiver on_close)
+    : mutex_(std::move(mutex)), receiver_(std::move(receiver)), on_close_(std::move(on_close)) {}
+
+std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::acquire(const std::string& identifier,
+                                                                  const HandOver& hand_over,
+                                                                  Receiver receiver, CloseReceiver on_close) {
+  const std::wstring name = object_name(identifier);
+  // "Local\": one instance per user session.
+  sys::UniqueKernelHandle mutex(::CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str()));
+  const DWORD created = ::GetLastError();
+  if (mutex && created != ERROR_ALREADY_EXISTS) {
+    auto guard = std::make_unique<SingleInstanceGuard>(std::move(mutex), std::move(receiver), std::move(on_close));
+    guard->open_window(name);
+    return guard;
+  }
+
+  const std::string message = encode_hand_over(hand_over);
+  for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
+    if (const HWND first = ::FindWindowExW(HWND_MESSAGE, nullptr, kInstanceWindowClass, name.c_str())) {
+      COPYDATASTRUCT data{};
+      data.dwData = kHandOverTag;
+      data.cbData = static_cast<DWORD>(message.size());
+      data.lpData = const_cast<char*>(message.data());
+      DWORD_PTR reply = 0;
+      ::SendMessageTimeoutW(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                            SMTO_ABORTIFHUNG, 5000, &reply);
+      break;
+    }
+    ::Sleep(kFindPause);
+  }
+  return nullptr;
+}
+
+bool SingleInstanceGuard::open_window(const std::wstring& name) {
+  static const bool registered = [] {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = &SingleInstanceGuard::window_proc;
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.lpszClassName = kInstanceWindowClass;
+    return ::RegisterClassExW(&window_class) != 0;
+  }();
+  if (!registered) return false;
+  window_.reset(::CreateWindowExW(0, kInstanceWindowClass, name.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  ::GetModuleHandleW(nullptr), this));
+  return static_cast<bool>(window_);
+}
+
+LRESULT CALLBACK SingleInstanceGuard::window_proc(HWND hwnd, UINT message, WPARAM wparam,
+                                                  LPARAM lparam) noexcept {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* guard = reinterpret_cast<SingleInstanceGuard*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_CLOSE) {
+    // A request to quit, never a reason to give up the guard's window.
+    if (guard == nullptr || !guard->on_close_) return 0;
+    return guard_boundary("the single-instance window", LRESULT{0}, [&]() -> LRESULT {
+      guard->on_close_();
+      return 0;
+    });
+  }
+  if (message != WM_COPYDATA || guard == nullptr) return ::DefWindowProcW(hwnd, message, wparam, lparam);
+  return guard_boundary("the single-instance window", LRESULT{FALSE}, [&]() -> LRESULT {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+    if (data == nullptr || data->dwData != kHandOverTag || data->lpData == nullptr) return FALSE;
+    std::optional<HandOver> hand_over =
+        decode_hand_over(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
+    if (!hand_over) return FALSE;
+    if (guard->receiver_) guard->receiver_(std::move(*hand_over));
+    return TRUE;
+  });
+}
+
+}  // namespace tovima::desktop
