@@ -118,7 +118,7 @@ test('the page policy runs our scripts and refuses inline scripts and scripts of
 
   // The policy came from the native side, with the injected script admitted by its hash.
   const bridgeHash = createHash('sha256')
-    .update(readFileSync(join(repositoryRoot, 'src', 'desktop', 'bridge.js')))
+    .update(readFileSync(join(repositoryRoot, 'src', 'desktop', 'bridge', 'bridge.js')))
     .digest('base64');
   const page = await host.request(`${origin}/bridge.html`);
   const policy = new Map(page.headers).get('Content-Security-Policy');

@@ -29,7 +29,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const repositoryRoot = join(here, '..', '..', '..');
 // The one pinned copy of playwright-core, among the pages' npm packages (ui/package.json).
 const { chromium } = createRequire(join(repositoryRoot, 'ui', 'package.json'))('playwright-core');
-const bridgeScript = join(repositoryRoot, 'src', 'desktop', 'bridge.js');
+const bridgeScript = join(repositoryRoot, 'src', 'desktop', 'bridge', 'bridge.js');
 const channelShim = join(here, 'channel_shim.js');
 
 export const defaultProgram = () =>
