@@ -1,8 +1,7 @@
 // The interface texts of both pages in two languages, and the language they are shown in. Its only
 // state is the current language; the pages hold everything else.
 import { textRows } from "./texts";
-
-export type Language = "pt-BR" | "en";
+import type { Language } from "./types";
 
 type Dictionary = ReadonlyMap<string, string>;
 

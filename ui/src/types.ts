@@ -1,5 +1,4 @@
 // The records the pages exchange with the native side, as the commands and events carry them.
-import type { Language } from "./i18n";
 
 // The language and window-style settings as the native side names them (its language_keys and
 // chrome_keys; a native test holds the lists together). "auto" follows the system.
@@ -7,6 +6,8 @@ export const languageKeys = ["auto", "pt-br", "en"] as const;
 export type LanguageKey = (typeof languageKeys)[number];
 export const chromeKeys = ["auto", "glass", "acrylic", "solid"] as const;
 export type ChromeKey = (typeof chromeKeys)[number];
+// The language the pages are shown in ("ui_config"'s "lang").
+export type Language = "pt-BR" | "en";
 // The window style in use once "auto" is resolved.
 export type EffectiveChrome = Exclude<ChromeKey, "auto">;
 
