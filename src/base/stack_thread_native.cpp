@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "base/boundary.h"
 #include "base/stack_thread.h"
 
 namespace tovima::base {
 
 namespace {
 void* run_job(void* job) {
-  (*static_cast<const std::function<void()>*>(job))();
+  guard_boundary("the job of a large-stack thread", *static_cast<const std::function<void()>*>(job));
   return nullptr;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "base/boundary.h"
 #include "base/stack_thread.h"
 #include "sys/unique_handle.h"
 #include "sys/win32_error.h"
@@ -8,7 +9,7 @@ namespace tovima::base {
 
 namespace {
 DWORD WINAPI run_job(void* job) {
-  (*static_cast<const std::function<void()>*>(job))();
+  guard_boundary("the job of a large-stack thread", *static_cast<const std::function<void()>*>(job));
   return 0;
 }
 }  // namespace
