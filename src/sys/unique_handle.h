@@ -63,6 +63,14 @@ struct InvalidValueHandleTraits {
   static void close(Value v) noexcept { Close(v); }
 };
 
+// A window class registered for this program's module (GetModuleHandleW(nullptr)), kept
+// by its atom.
+struct WindowClassTraits {
+  using Value = ATOM;
+  static Value invalid() noexcept { return 0; }
+  static void close(Value atom) noexcept { ::UnregisterClassW(MAKEINTATOM(atom), ::GetModuleHandleW(nullptr)); }
+};
+
 using UniqueKernelHandle = UniqueHandle<NullHandleTraits<HANDLE, ::CloseHandle>>;
 using UniqueFileHandle = UniqueHandle<InvalidValueHandleTraits<::CloseHandle>>;
 using UniqueFindHandle = UniqueHandle<InvalidValueHandleTraits<::FindClose>>;
@@ -73,6 +81,8 @@ using UniqueHbitmap = UniqueHandle<NullHandleTraits<HBITMAP, ::DeleteObject>>;
 using UniqueModule = UniqueHandle<NullHandleTraits<HMODULE, ::FreeLibrary>>;
 // A memory device context from CreateCompatibleDC.
 using UniqueMemoryDc = UniqueHandle<NullHandleTraits<HDC, ::DeleteDC>>;
+// Unregistering fails, harmlessly, while windows of the class are still open.
+using UniqueWindowClass = UniqueHandle<WindowClassTraits>;
 // A thread-pool timer; its owner cancels it and waits for its callbacks before closing.
 using UniqueThreadpoolTimer = UniqueHandle<NullHandleTraits<PTP_TIMER, ::CloseThreadpoolTimer>>;
 template <typename T>

@@ -3,7 +3,7 @@
 #include "app/launcher/pages_win.h"
 #include "app/probe/probe.h"
 #include "app/startup/run.h"
-#include "desktop/framework/boundary_win.h"
+#include "base/boundary.h"
 
 namespace tovima::app {
 
@@ -12,7 +12,7 @@ int program_entry(const std::vector<std::string>& arguments) {
   // probe or the start-up before the loop is named on standard error, and the process
   // ends with code 1 instead of aborting.
   constexpr int failed = 1;
-  return desktop::guard_boundary("the program's start", failed, [&]() -> int {
+  return base::guard_boundary("the program's start", failed, [&]() -> int {
     if (wants_probe(arguments)) {
       run_probe(arguments);
       return 0;

@@ -4,7 +4,7 @@
 #include <future>
 #include <utility>
 
-#include "desktop/framework/boundary_win.h"
+#include "base/boundary.h"
 #include "desktop/framework/dpi_win.h"
 #include "desktop/framework/single_instance_win.h"
 #include "sys/win32_error.h"
@@ -12,7 +12,6 @@
 namespace tovima::desktop {
 namespace {
 
-constexpr wchar_t kLoopClassName[] = L"TovimaLoop";
 constexpr char kLoopEnded[] = "the event loop has ended";
 
 Status window_missing(std::string_view label) {
@@ -38,25 +37,15 @@ WinApp::WinApp(AppHooks hooks, std::string autostart_name)
       main_thread_id_(::GetCurrentThreadId()),
       taskbar_created_message_(::RegisterWindowMessageW(L"TaskbarCreated")),
       autostart_(program_autostart_entry(std::move(autostart_name))) {
-  static const bool registered = [] {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &WinApp::loop_window_proc;
-    window_class.hInstance = ::GetModuleHandleW(nullptr);
-    window_class.lpszClassName = kLoopClassName;
-    return ::RegisterClassExW(&window_class) != 0;
-  }();
   // A hidden top-level window rather than a message-only one: only top-level windows hear
   // Explorer's "TaskbarCreated" broadcast.
-  if (registered) {
-    loop_window_.reset(::CreateWindowExW(WS_EX_TOOLWINDOW, kLoopClassName, L"Tovima", WS_POPUP, 0, 0,
-                                         0, 0, nullptr, nullptr, ::GetModuleHandleW(nullptr), this));
+  if (auto created = create_hwnd(WS_EX_TOOLWINDOW, L"Tovima", WS_POPUP, 0, 0, 0, 0); !created) {
+    end_at_once("the main window of the event loop: " + created.error().message());
   }
-  if (!loop_window_) end_at_once("the main window of the event loop: " + sys::Win32Error::last().message());
   // An elevated process would otherwise not hear the broadcast of a normal Explorer.
-  ::ChangeWindowMessageFilterEx(loop_window_.get(), taskbar_created_message_, MSGFLT_ALLOW, nullptr);
-  hotkeys_ = std::make_unique<HotkeyRegistrar>(loop_window_.get());
-  tray_ = std::make_unique<TrayIcons>(loop_window_.get());
+  ::ChangeWindowMessageFilterEx(loop_window(), taskbar_created_message_, MSGFLT_ALLOW, nullptr);
+  hotkeys_ = std::make_unique<HotkeyRegistrar>(loop_window());
+  tray_ = std::make_unique<TrayIcons>(loop_window());
 }
 
 WinApp::~WinApp() {
@@ -64,7 +53,7 @@ WinApp::~WinApp() {
   windows_.clear();
   tray_.reset();
   hotkeys_.reset();
-  loop_window_.reset();
+  destroy_hwnd();
 }
 
 int WinApp::run() {
@@ -118,20 +107,20 @@ bool WinApp::post(Job job) {
   }
   // One message per job: a message lost to a full queue still leaves later ones to run
   // the whole queue.
-  ::PostMessageW(loop_window_.get(), kRunJobsMessage, 0, 0);
+  ::PostMessageW(loop_window(), kRunJobsMessage, 0, 0);
   return true;
 }
 
 bool WinApp::run_on_main_thread(Job job) {
   if (is_main_thread()) {
-    guard_boundary("a main-thread job", job);
+    base::guard_boundary("a main-thread job", job);
     return true;
   }
   // The promise breaks when the job is dropped unrun (the loop ended), which wakes us.
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> finished = done->get_future();
   const bool queued = post([job = std::move(job), done]() {
-    guard_boundary("a main-thread job", job);
+    base::guard_boundary("a main-thread job", job);
     done->set_value();
   });
   done.reset();
@@ -153,7 +142,7 @@ bool WinApp::request_exit(int code) {
     std::lock_guard lock(queue_mutex_);
     if (queue_closed_) return false;
   }
-  return ::PostMessageW(loop_window_.get(), kExitLoopMessage, static_cast<WPARAM>(code), 0) != FALSE;
+  return ::PostMessageW(loop_window(), kExitLoopMessage, static_cast<WPARAM>(code), 0) != FALSE;
 }
 
 void WinApp::run_queued_jobs() {
@@ -162,7 +151,7 @@ void WinApp::run_queued_jobs() {
     std::lock_guard lock(queue_mutex_);
     ready.swap(jobs_);
   }
-  for (Job& job : ready) guard_boundary("a main-thread job", job);
+  for (Job& job : ready) base::guard_boundary("a main-thread job", job);
 }
 
 void WinApp::close_queue() {
@@ -387,18 +376,7 @@ std::optional<bool> WinApp::autostart_enabled() { return desktop::autostart_enab
 
 // --- the loop window ---
 
-LRESULT CALLBACK WinApp::loop_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* app = reinterpret_cast<WinApp*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (app == nullptr) return ::DefWindowProcW(hwnd, message, wparam, lparam);
-  return guard_boundary("the event loop's window procedure", LRESULT{0},
-                        [&] { return app->handle_loop_message(hwnd, message, wparam, lparam); });
-}
-
-LRESULT WinApp::handle_loop_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT WinApp::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case kRunJobsMessage:
       run_queued_jobs();
@@ -414,9 +392,6 @@ LRESULT WinApp::handle_loop_message(HWND hwnd, UINT message, WPARAM wparam, LPAR
         found->second(*this, found->first, ShortcutState::Pressed);
       }
       return 0;
-    case WM_NCDESTROY:
-      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-      break;
     default:
       if (message == taskbar_created_message_ && message != 0) {
         tray_->add_all_again();

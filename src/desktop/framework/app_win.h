@@ -19,15 +19,16 @@
 
 #include "desktop/framework/app.h"
 #include "desktop/framework/autostart_win.h"
+#include "desktop/framework/base_window_win.h"
 #include "desktop/framework/hotkeys_win.h"
-#include "desktop/framework/hwnd_win.h"
 #include "desktop/framework/native_window_win.h"
 #include "desktop/framework/page_host.h"
 #include "desktop/framework/tray_icons_win.h"
 
 namespace tovima::desktop {
 
-class WinApp final : public App {
+// The loop's hidden window is the WinApp's own: its messages reach on_message.
+class WinApp final : public App, private BaseWindow<WinApp> {
  public:
   // `autostart_name` names the program's start-with-Windows entry.
   WinApp(AppHooks hooks, std::string autostart_name);
@@ -46,7 +47,7 @@ class WinApp final : public App {
   void set_page_host(PageHost* host) { page_host_ = host; }
   // Main thread only.
   NativeWindow* find_window(std::string_view label) const;
-  HWND loop_window() const { return loop_window_.get(); }
+  HWND loop_window() const { return hwnd(); }
   TrayIcons& tray_icons() { return *tray_; }
   const HotkeyRegistrar& hotkeys() const { return *hotkeys_; }
   // Replaces where start with Windows is written (tests point it at a sandbox).
@@ -88,8 +89,9 @@ class WinApp final : public App {
   std::optional<bool> autostart_enabled() override;
 
  private:
-  static LRESULT CALLBACK loop_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
-  LRESULT handle_loop_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  friend class BaseWindow<WinApp>;
+  static constexpr WindowClass kWindowClass{.name = L"TovimaLoop", .where = "the event loop's window procedure"};
+  LRESULT on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void run_queued_jobs();
   void close_queue();
   // Runs `operation` on the main thread; `ended` when the loop has ended.
@@ -104,7 +106,6 @@ class WinApp final : public App {
   AppHooks hooks_;
   DWORD main_thread_id_;
   UINT taskbar_created_message_;
-  UniqueHwnd loop_window_;
   std::unique_ptr<HotkeyRegistrar> hotkeys_;
   std::unique_ptr<TrayIcons> tray_;
   AutostartEntry autostart_;

@@ -5,30 +5,11 @@
 #include <cmath>
 #include <utility>
 
-#include "desktop/framework/boundary_win.h"
 #include "desktop/framework/dpi_win.h"
 #include "sys/utf16.h"
 
 namespace tovima::desktop {
 namespace {
-
-constexpr wchar_t kClassName[] = L"TovimaWindow";
-
-sys::Result<void> register_class_once(WNDPROC procedure) {
-  static const sys::Result<void> registered = [procedure]() -> sys::Result<void> {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.style = CS_HREDRAW | CS_VREDRAW;
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = ::GetModuleHandleW(nullptr);
-    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hIcon = ::LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(1));
-    window_class.lpszClassName = kClassName;
-    if (::RegisterClassExW(&window_class) == 0) return sys::Win32Error::last();
-    return {};
-  }();
-  return registered;
-}
 
 DWORD style_for(const WindowDeclaration& d) {
   DWORD style = d.decorations ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU : WS_POPUP | WS_SYSMENU;
@@ -59,16 +40,13 @@ NativeWindow::NativeWindow(WindowDeclaration declaration, Callbacks callbacks)
 
 NativeWindow::~NativeWindow() {
   // Destroying the HWND runs the window procedure once more; nobody is told any more.
-  if (hwnd_ && callbacks_.on_destroying) callbacks_.on_destroying(*this);
+  if (alive() && callbacks_.on_destroying) callbacks_.on_destroying(*this);
   callbacks_ = {};
-  hwnd_.reset();
+  destroy_hwnd();
 }
 
 sys::Result<std::unique_ptr<NativeWindow>> NativeWindow::create(const WindowDeclaration& declaration,
                                                                 Callbacks callbacks) {
-  if (auto registered = register_class_once(&NativeWindow::window_proc); !registered) {
-    return registered.error();
-  }
   auto window = std::make_unique<NativeWindow>(declaration, std::move(callbacks));
 
   // Sizes are logical: scale them for the monitor the window opens on.
@@ -95,10 +73,12 @@ sys::Result<std::unique_ptr<NativeWindow>> NativeWindow::create(const WindowDecl
     }
   }
 
-  const HWND hwnd = ::CreateWindowExW(ex_style, kClassName, sys::to_utf16(declaration.title).c_str(),
-                                      style, x, y, width, height, nullptr, nullptr,
-                                      ::GetModuleHandleW(nullptr), window.get());
-  if (hwnd == nullptr) return sys::Win32Error::last();
+  if (auto created = window->create_hwnd(ex_style, sys::to_utf16(declaration.title).c_str(), style, x, y, width,
+                                         height);
+      !created) {
+    return created.error();
+  }
+  const HWND hwnd = window->hwnd();
 
   if (!declaration.closable) {
     ::EnableMenuItem(::GetSystemMenu(hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
@@ -183,22 +163,7 @@ void NativeWindow::fire(WindowEvent& event) {
   if (callbacks_.on_event) callbacks_.on_event(*this, event);
 }
 
-LRESULT CALLBACK NativeWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
-                                           LPARAM lparam) noexcept {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-    auto* window = static_cast<NativeWindow*>(create->lpCreateParams);
-    window->hwnd_.reset(hwnd);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-  }
-  auto* window = reinterpret_cast<NativeWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (window == nullptr) return ::DefWindowProcW(hwnd, message, wparam, lparam);
-  return guard_boundary("a window procedure", LRESULT{0}, [&] {
-    return window->handle(hwnd, message, wparam, lparam);
-  });
-}
-
-LRESULT NativeWindow::handle(HWND self, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT NativeWindow::on_message(HWND self, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_NCCALCSIZE:
       if (wparam == TRUE && frame_is_hidden(declaration_)) return 0;
@@ -254,8 +219,7 @@ LRESULT NativeWindow::handle(HWND self, UINT message, WPARAM wparam, LPARAM lpar
       if (callbacks_.on_destroying) callbacks_.on_destroying(*this);
       break;
     case WM_NCDESTROY: {
-      ::SetWindowLongPtrW(self, GWLP_USERDATA, 0);
-      hwnd_.release();  // already being destroyed
+      // The base has let go of the HWND already.
       const LRESULT result = ::DefWindowProcW(self, message, wparam, lparam);
       if (callbacks_.on_destroyed) callbacks_.on_destroyed(*this);
       return result;

@@ -11,14 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "desktop/framework/base_window_win.h"
 #include "desktop/framework/geometry.h"
-#include "desktop/framework/hwnd_win.h"
 #include "desktop/framework/window_declaration.h"
 #include "sys/win32_error.h"
 
 namespace tovima::desktop {
 
-class NativeWindow {
+class NativeWindow : public BaseWindow<NativeWindow> {
  public:
   struct Callbacks {
     // Every WindowEvent; a CloseRequested that the sink prevents keeps the window.
@@ -48,8 +48,6 @@ class NativeWindow {
 
   const std::string& label() const { return declaration_.label; }
   const WindowDeclaration& declaration() const { return declaration_; }
-  HWND hwnd() const { return hwnd_.get(); }
-  bool alive() const { return static_cast<bool>(hwnd_); }
 
   // Shows the window when it is declared visible, with the focus when declared focused.
   void show_as_declared();
@@ -67,8 +65,13 @@ class NativeWindow {
   void request_close();
 
  private:
-  static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
-  LRESULT handle(HWND self, UINT message, WPARAM wparam, LPARAM lparam);
+  friend class BaseWindow<NativeWindow>;
+  static constexpr WindowClass kWindowClass{.name = L"TovimaWindow",
+                                            .where = "a window procedure",
+                                            .style = CS_HREDRAW | CS_VREDRAW,
+                                            .arrow_cursor = true,
+                                            .program_icon = true};
+  LRESULT on_message(HWND self, UINT message, WPARAM wparam, LPARAM lparam);
   void fire(WindowEvent& event);
   // Moves or sizes the window through `set_window_pos` as a placement of ours that keeps
   // the outer size `kept`.
@@ -77,7 +80,6 @@ class NativeWindow {
 
   WindowDeclaration declaration_;
   Callbacks callbacks_;
-  UniqueHwnd hwnd_;
   // The outer size of our placement in progress; nothing when none is.
   std::optional<SIZE> placing_;
 };

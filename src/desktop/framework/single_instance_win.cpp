@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include "desktop/framework/boundary_win.h"
 #include "sys/utf16.h"
 
 namespace tovima::desktop {
@@ -46,6 +45,8 @@ HandOver current_hand_over() {
 SingleInstanceGuard::SingleInstanceGuard(sys::UniqueKernelHandle mutex, Receiver receiver, CloseReceiver on_close)
     : mutex_(std::move(mutex)), receiver_(std::move(receiver)), on_close_(std::move(on_close)) {}
 
+SingleInstanceGuard::~SingleInstanceGuard() { destroy_hwnd(); }
+
 std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::acquire(const std::string& identifier,
                                                                   const HandOver& hand_over,
                                                                   Receiver receiver, CloseReceiver on_close) {
@@ -77,45 +78,23 @@ std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::acquire(const std::str
 }
 
 bool SingleInstanceGuard::open_window(const std::wstring& name) {
-  static const bool registered = [] {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &SingleInstanceGuard::window_proc;
-    window_class.hInstance = ::GetModuleHandleW(nullptr);
-    window_class.lpszClassName = kInstanceWindowClass;
-    return ::RegisterClassExW(&window_class) != 0;
-  }();
-  if (!registered) return false;
-  window_.reset(::CreateWindowExW(0, kInstanceWindowClass, name.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  ::GetModuleHandleW(nullptr), this));
-  return static_cast<bool>(window_);
+  return static_cast<bool>(create_hwnd(0, name.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE));
 }
 
-LRESULT CALLBACK SingleInstanceGuard::window_proc(HWND hwnd, UINT message, WPARAM wparam,
-                                                  LPARAM lparam) noexcept {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* guard = reinterpret_cast<SingleInstanceGuard*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT SingleInstanceGuard::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_CLOSE) {
     // A request to quit, never a reason to give up the guard's window.
-    if (guard == nullptr || !guard->on_close_) return 0;
-    return guard_boundary("the single-instance window", LRESULT{0}, [&]() -> LRESULT {
-      guard->on_close_();
-      return 0;
-    });
+    if (on_close_) on_close_();
+    return 0;
   }
-  if (message != WM_COPYDATA || guard == nullptr) return ::DefWindowProcW(hwnd, message, wparam, lparam);
-  return guard_boundary("the single-instance window", LRESULT{FALSE}, [&]() -> LRESULT {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
-    if (data == nullptr || data->dwData != kHandOverTag || data->lpData == nullptr) return FALSE;
-    std::optional<HandOver> hand_over =
-        decode_hand_over(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
-    if (!hand_over) return FALSE;
-    if (guard->receiver_) guard->receiver_(std::move(*hand_over));
-    return TRUE;
-  });
+  if (message != WM_COPYDATA) return ::DefWindowProcW(hwnd, message, wparam, lparam);
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+  if (data == nullptr || data->dwData != kHandOverTag || data->lpData == nullptr) return FALSE;
+  std::optional<HandOver> hand_over =
+      decode_hand_over(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
+  if (!hand_over) return FALSE;
+  if (receiver_) receiver_(std::move(*hand_over));
+  return TRUE;
 }
 
 }  // namespace tovima::desktop

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/framework/base_window_win.h"
 #include "desktop/framework/hand_over.h"
-#include "desktop/framework/hwnd_win.h"
 #include "sys/unique_handle.h"
 
 namespace tovima::desktop {
@@ -28,7 +28,7 @@ namespace tovima::desktop {
 // The class of the guard's message window. The installer names it too (installer/tovima.nsi).
 inline constexpr wchar_t kInstanceWindowClass[] = L"TovimaSingleInstance";
 
-class SingleInstanceGuard {
+class SingleInstanceGuard : private BaseWindow<SingleInstanceGuard> {
  public:
   using Receiver = std::function<void(HandOver)>;
   using CloseReceiver = std::function<void()>;
@@ -41,15 +41,18 @@ class SingleInstanceGuard {
   SingleInstanceGuard(sys::UniqueKernelHandle mutex, Receiver receiver, CloseReceiver on_close);
   SingleInstanceGuard(const SingleInstanceGuard&) = delete;
   SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
+  // The window goes first, while the guard still holds the mutex.
+  ~SingleInstanceGuard();
 
  private:
-  static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+  friend class BaseWindow<SingleInstanceGuard>;
+  static constexpr WindowClass kWindowClass{.name = kInstanceWindowClass, .where = "the single-instance window"};
+  LRESULT on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   bool open_window(const std::wstring& name);
 
   sys::UniqueKernelHandle mutex_;
   Receiver receiver_;
   CloseReceiver on_close_;
-  UniqueHwnd window_;
 };
 
 // This process's arguments (the program's path first) and working folder.
