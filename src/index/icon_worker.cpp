@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "base/boundary.h"
 #include "base/file_io.h"
 #include "base/named_thread.h"
 #include "index/icon_png.h"
@@ -35,12 +36,9 @@ std::optional<std::string> make_icon_url(const IconRequest& request, const IconM
 }
 
 void serve_icon_request(const IconRequest& request, const IconService& service, const IconMaker& maker) {
-  std::optional<std::string> url;
-  try {
-    url = make_icon_url(request, maker);
-  } catch (...) {
-    url.reset();  // out of memory on the way: no icon for this identifier
-  }
+  // Out of memory on the way: no icon for this identifier.
+  const std::optional<std::string> url = base::guard_boundary(
+      "an icon request", std::optional<std::string>(), [&] { return make_icon_url(request, maker); });
   service.queued->lock()->erase(request.id);
   if (!url) {
     service.failed->lock()->insert(request.id);

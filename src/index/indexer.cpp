@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/boundary.h"
 #include "index/index_file.h"
 #include "index/merge.h"
 #include "index/system_scan.h"
@@ -108,13 +109,14 @@ void serve_index_request(IndexRequest request, const IndexerShared& shared, mode
 void indexer_loop(IndexRequestReceiver requests, const IndexerShared& shared, model::Sources kept,
                   const IndexerEffects& effects) {
   while (std::optional<IndexRequest> request = requests.recv()) {
-    try {
+    const bool served = base::guard_boundary("an index run", false, [&] {
       serve_index_request(std::move(*request), shared, kept, effects);
-    } catch (...) {
-      // Out of memory in the middle of a run: drop this request (its waiter sees no reply)
-      // and keep serving, rather than leave the launcher without an indexer for good.
-      shared.indexing.store(false);
-    }
+      return true;
+    });
+    // Out of memory in the middle of a run: this request is dropped (its waiter sees no
+    // reply) and the loop keeps serving, rather than leave the launcher without an indexer
+    // for good.
+    if (!served) shared.indexing.store(false);
   }
 }
 

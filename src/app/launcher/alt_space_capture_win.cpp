@@ -7,13 +7,14 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/launcher/alt_space.h"
 #include "app/launcher/settings_window.h"
+#include "base/boundary.h"
 #include "base/page_events.h"
 #include "base/trace.h"
 
@@ -48,31 +49,33 @@ void emit_alt_space(desktop::App& app, const std::string& combination) {
 
 LRESULT CALLBACK alt_space_subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                     UINT_PTR subclass_id, DWORD_PTR reference) noexcept {
-  try {
-    if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_KEYMENU) {
-      const bool is_alt_space = lparam == 0x20 || key_down(VK_SPACE);
-      if (base::trace_enabled()) {
-        base::trace_plain(keymenu_trace_message(static_cast<std::uint64_t>(lparam),
-                                                key_down(VK_SPACE), is_alt_space));
-      }
-      if (is_alt_space) PostMessageW(window, alt_space_message(), held_modifiers(), 0);
-      return 0;
-    }
-    if (message == alt_space_message() && message != 0) {
-      if (reference != 0) {
-        const auto& callback = *reinterpret_cast<AltSpaceCallback*>(reference);
-        callback(alt_space_combination(static_cast<std::uint32_t>(wparam)));
-      }
-      return 0;
-    }
-    if (message == WM_NCDESTROY) {
-      RemoveWindowSubclass(window, alt_space_subclass, subclass_id);
-      // Takes the callback back from the window and frees it.
-      std::unique_ptr<AltSpaceCallback> owned(reinterpret_cast<AltSpaceCallback*>(reference));
-    }
-  } catch (...) {
-    std::fputs("tovima: unexpected failure in the settings window's key handling\n", stderr);
-  }
+  // The subclass's own answer, or nothing to pass the message on.
+  const std::optional<LRESULT> answered = base::guard_boundary(
+      "the settings window's key handling", std::optional<LRESULT>(), [&]() -> std::optional<LRESULT> {
+        if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_KEYMENU) {
+          const bool is_alt_space = lparam == 0x20 || key_down(VK_SPACE);
+          if (base::trace_enabled()) {
+            base::trace_plain(keymenu_trace_message(static_cast<std::uint64_t>(lparam),
+                                                    key_down(VK_SPACE), is_alt_space));
+          }
+          if (is_alt_space) PostMessageW(window, alt_space_message(), held_modifiers(), 0);
+          return 0;
+        }
+        if (message == alt_space_message() && message != 0) {
+          if (reference != 0) {
+            const auto& callback = *reinterpret_cast<AltSpaceCallback*>(reference);
+            callback(alt_space_combination(static_cast<std::uint32_t>(wparam)));
+          }
+          return 0;
+        }
+        if (message == WM_NCDESTROY) {
+          RemoveWindowSubclass(window, alt_space_subclass, subclass_id);
+          // Takes the callback back from the window and frees it.
+          std::unique_ptr<AltSpaceCallback> owned(reinterpret_cast<AltSpaceCallback*>(reference));
+        }
+        return std::nullopt;
+      });
+  if (answered) return *answered;
   return DefSubclassProc(window, message, wparam, lparam);
 }
 

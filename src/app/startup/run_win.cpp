@@ -34,16 +34,12 @@ namespace {
 
 AppContext build_configuration() {
   std::optional<AppContext> context;
-  const std::function<void()> job = [&context] {
-    try {
-      context.emplace(app_context(embedded_asset_table()));
-    } catch (...) {
-      end_at_once("tovima: the application configuration could not be built");
-    }
-  };
+  const std::function<void()> job = [&context] { context.emplace(app_context(embedded_asset_table())); };
   if (std::optional<std::string> error = base::run_on_stack_thread(base::configuration_stack_bytes, job)) {
     end_at_once("unable to create thread with 8MiB stack: " + *error);
   }
+  // The thread's guard has written what went wrong.
+  if (!context) end_at_once("tovima: the application configuration could not be built");
   return std::move(*context);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/boundary.h"
+
 namespace tovima::app {
 
 std::shared_ptr<UpdateJobs> UpdateJobs::create(CommandRuntime& runtime, std::shared_ptr<const UpdateContext> context) {
@@ -68,12 +70,9 @@ void UpdateJobs::finish(std::optional<Outcome> outcome) {
     running_ = more;
   }
   if (more) run_first();
+  // One failing answer must not keep the others from theirs.
   for (const Waiter& waiter : done.waiters) {
-    try {
-      waiter(outcome);
-    } catch (...) {
-      // One failing answer must not keep the others from theirs.
-    }
+    base::guard_boundary("an update job's waiter", [&] { waiter(outcome); });
   }
 }
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <utility>
 
+#include "base/boundary.h"
+
 namespace tovima::desktop {
 
 struct Responder::State {
@@ -15,11 +17,11 @@ struct Responder::State {
   // The exchange makes the first answer the only one, whichever thread gets there first.
   void deliver(CommandReply reply) noexcept {
     if (done.exchange(true)) return;
-    try {
+    // A failing sink means the page is gone or its channel failed: nobody is left to tell
+    // but standard error.
+    base::guard_boundary("the reply to a page's command", [&] {
       if (sink) sink(std::move(reply));
-    } catch (...) {
-      // The page is gone or its channel failed: nobody is left to tell.
-    }
+    });
   }
 
   const std::string command;

@@ -1,9 +1,8 @@
 #include "desktop/framework/dir_watcher_win.h"
 
 #include <array>
-#include <cstdio>
-#include <exception>
 
+#include "base/boundary.h"
 #include "base/named_thread.h"
 
 namespace tovima::desktop {
@@ -88,14 +87,9 @@ sys::Result<void> DirectoryWatcher::watch(const std::filesystem::path& folder) {
 }
 
 void DirectoryWatcher::run() {
+  // A failing handler loses its change, not the watcher.
   const auto tell = [this](const DirectoryChange& change) {
-    try {
-      handler_(change);
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "tovima: uncaught error in the folder watcher: %s\n", error.what());
-    } catch (...) {
-      std::fprintf(stderr, "tovima: uncaught error in the folder watcher\n");
-    }
+    base::guard_boundary("the folder watcher", [&] { handler_(change); });
   };
   const auto fail = [&](const Watch& watch, const sys::Win32Error& error) {
     DirectoryChange change;

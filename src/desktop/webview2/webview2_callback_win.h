@@ -1,12 +1,14 @@
 // A WebView2 completion or event handler made from a C++ function. The runtime calls
 // Invoke on the thread that created the web view (our main thread); the function's
-// exceptions stop here, since none may cross a COM callback.
+// exceptions stop at the boundary guard (the runtime hears E_FAIL), since none may cross a
+// COM callback.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <utility>
 
+#include "base/boundary.h"
 #include "desktop/webview2/webview2_interfaces_win.h"
 #include "sys/com.h"
 
@@ -47,11 +49,8 @@ class Callback final : public Interface {
     AddRef();
     sys::ComPtr<Interface> kept;
     kept.reset(this);
-    try {
-      return function_ ? function_(args...) : S_OK;
-    } catch (...) {
-      return E_FAIL;
-    }
+    return base::guard_boundary("a WebView2 callback", HRESULT{E_FAIL},
+                                [&] { return function_ ? function_(args...) : S_OK; });
   }
 
  private:
