@@ -6,10 +6,13 @@
 #include <asio/post.hpp>
 
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/boundary.h"
 #include "base/named_thread.h"
 
 namespace tovima::app {
@@ -18,7 +21,7 @@ namespace {
 // One io_context run by a set of named threads until it is stopped.
 class Pool {
  public:
-  Pool(const std::string& name, std::size_t threads) : work_(asio::make_work_guard(context_)) {
+  Pool(const std::string& name, std::size_t threads) : name_(name), work_(asio::make_work_guard(context_)) {
     for (std::size_t i = 0; i < threads; ++i) {
       if (auto thread = base::start_named_thread(name, [this] { run(); })) threads_.push_back(std::move(*thread));
     }
@@ -49,16 +52,12 @@ class Pool {
   }
 
  private:
+  // A handler that throws is written off by the guard; the pool keeps serving the others.
   void run() {
-    while (!context_.stopped()) {
-      try {
-        context_.run();
-      } catch (...) {
-        // A handler failed; the pool keeps serving the others.
-      }
-    }
+    while (!context_.stopped()) base::guard_boundary(name_, [this] { context_.run(); });
   }
 
+  const std::string name_;
   asio::io_context context_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
   std::vector<std::thread> threads_;
@@ -69,6 +68,32 @@ class Pool {
 
 struct CommandRuntime::Pools {
   Pools(std::size_t workers, std::size_t blocking) : async("tovima-async", workers), blocking_pool("tovima-blocking", blocking) {}
+
+  // Queues a continuation for the next take.
+  void queue(std::function<void()> continuation) {
+    const std::lock_guard lock(continuations_mutex);
+    continuations.push_back(std::move(continuation));
+  }
+
+  // Runs the oldest continuation not yet taken; false when none is left.
+  bool run_one_continuation() {
+    std::function<void()> next;
+    {
+      const std::lock_guard lock(continuations_mutex);
+      if (continuations.empty()) return false;
+      next = std::move(continuations.front());
+      continuations.pop_front();
+    }
+    base::guard_boundary("a command task's continuation", next);
+    return true;
+  }
+
+  // Declared first, to go last: the jobs the blocking pool drops unrun when it goes still
+  // continue their tasks through this queue.
+  std::mutex continuations_mutex;
+  // Every continuation queued has one worker job to take it; the workers stop without
+  // running what is queued, so what they leave is taken by the destroying thread.
+  std::deque<std::function<void()>> continuations;  // guarded by continuations_mutex
   Pool async;
   Pool blocking_pool;
 };
@@ -79,25 +104,20 @@ CommandRuntime::CommandRuntime(std::size_t workers, std::size_t blocking_threads
 CommandRuntime::~CommandRuntime() {
   pools_->blocking_pool.stop();
   pools_->async.stop();
+  // The continuations the workers left; what they resume runs here too.
+  while (pools_->run_one_continuation()) {
+  }
 }
 
-void CommandRuntime::spawn(std::function<void()> task) {
-  pools_->async.post([task = std::move(task)] {
-    try {
-      task();
-    } catch (...) {
-    }
-  });
-}
+void CommandRuntime::spawn(std::function<void()> task) { pools_->async.post(std::move(task)); }
 
 void CommandRuntime::resume(std::function<void()> continuation) noexcept {
-  try {
-    auto shared = std::make_shared<std::function<void()>>(std::move(continuation));
-    if (pools_->async.post([shared] { (*shared)(); })) return;
-    (*shared)();
-  } catch (...) {
-    // Out of memory or a failing continuation: the call's responder answers for it.
-  }
+  // Out of memory: the call's responder answers for it.
+  base::guard_boundary("a command task's continuation", [&] {
+    pools_->queue(std::move(continuation));
+    Pools& pools = *pools_;
+    if (!pools.async.post([&pools] { pools.run_one_continuation(); })) pools.run_one_continuation();
+  });
 }
 
 asio::any_io_executor CommandRuntime::executor() const { return pools_->async.executor(); }

@@ -10,7 +10,8 @@
 //
 // Threading: every member may be called from any thread. The runtime must outlive the
 // tasks it runs; destroying it stops both pools, joins their threads, and continues every
-// job that did not run with no result, on the destroying thread.
+// job that did not run with no result, on the destroying thread, where the continuations
+// the workers had no time for run too.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,8 @@
 #include <utility>
 
 #include <asio/any_io_executor.hpp>
+
+#include "base/boundary.h"
 
 namespace tovima::app {
 
@@ -32,8 +35,8 @@ class CommandRuntime {
   CommandRuntime& operator=(const CommandRuntime&) = delete;
   ~CommandRuntime();
 
-  // Runs the task on a worker. A task that throws is ended quietly; commands catch their
-  // own failures first to answer the call.
+  // Runs the task on a worker. A task that throws is ended by the workers' boundary guard
+  // (one line on standard error); commands catch their own failures first to answer the call.
   void spawn(std::function<void()> task);
 
   // Runs `job` on the blocking pool, then `then` on a worker with its result, or with
@@ -77,11 +80,8 @@ template <typename T>
 void CommandRuntime::run_blocking(std::function<T()> job, std::function<void(std::optional<T>)> then) {
   auto completion = std::make_shared<Completion<T>>(*this, std::move(then));
   post_blocking([job = std::move(job), completion = std::move(completion)]() mutable {
-    try {
-      completion->result.emplace(job());
-    } catch (...) {
-      completion->result.reset();  // an abnormal end: the task hears "no result"
-    }
+    // A job that throws leaves no result: the task hears of an abnormal end.
+    base::guard_boundary("a blocking job", [&] { completion->result.emplace(job()); });
     completion.reset();
   });
 }
