@@ -47,4 +47,10 @@ void trace_plain(std::string_view message) {
   write_stderr(line);
 }
 
+void write_error_line(std::string_view line) {
+  std::string text(line);
+  text += '\n';
+  write_stderr(text);
+}
+
 }  // namespace tovima::base

@@ -29,4 +29,8 @@ void trace(std::string_view message);
 // the thread part (the window style, show timing and Alt+Space lines).
 void trace_plain(std::string_view message);
 
+// Writes `line` and a line feed to standard error whether tracing is on or not: the lines
+// that report a failure, which carry their own "tovima: ".
+void write_error_line(std::string_view line);
+
 }  // namespace tovima::base

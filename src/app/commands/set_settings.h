@@ -17,7 +17,7 @@
 
 #include "app/app_state.h"
 #include "app/commands/settings_changes.h"
-#include "app/launcher/launcher_redress.h"
+#include "app/launcher/chrome.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "desktop/bridge/command_call.h"

@@ -3,26 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/launcher/launcher_geometry.h"
-#include "app/launcher/window_dressing.h"
+#include "app/launcher/chrome.h"
 #include "app/program_version.h"
 #include "base/windows_build.h"
 
 namespace tovima::app {
 namespace {
 
-constexpr std::uint32_t rounded_acrylic_build = 22000;  // Windows 11: the panel gets corners
-constexpr std::uint32_t own_tint_build = 22523;         // from here the system tints the backdrop
 constexpr std::string_view default_accent = "#4c9dff";
-
-std::string_view chrome_name(EffectiveChrome chrome) {
-  switch (chrome) {
-    case EffectiveChrome::Acrylic: return "acrylic";
-    case EffectiveChrome::Solid: return "solid";
-    case EffectiveChrome::Glass: break;
-  }
-  return "glass";
-}
 
 // The DWORD holds 0xAABBGGRR: red is the lowest byte and the alpha byte is not used.
 std::string accent_text(std::uint32_t value) {
@@ -46,11 +34,8 @@ UiConfig ui_config_for(const base::Settings& settings, base::Language language, 
     config.accent = default_accent;
   }
   config.max_results = std::clamp<std::uint64_t>(settings.max_results, 1, 32);
-  config.panel_radius = 16;
-  if (settings.chrome == base::Chrome::Acrylic) {
-    config.panel_radius = system.windows_build >= rounded_acrylic_build ? 8 : 0;
-  }
-  config.system_tint = system.windows_build < own_tint_build;
+  config.panel_radius = panel_radius(settings.chrome, system.windows_build);
+  config.system_tint = system_tint(system.windows_build);
   config.version = TOVIMA_VERSION_TEXT;
   return config;
 }

@@ -22,12 +22,4 @@ std::string alt_space_combination(std::uint32_t modifier_bits);
 // "SC_KEYMENU lparam=0x20 espaço=true -> atalho".
 std::string keymenu_trace_message(std::uint64_t lparam, bool space_down, bool is_alt_space);
 
-// The style trace line of the launcher window, without the "tovima: " prefix:
-// "exstyle 0x40100->0x180  style 0x96080000->0x96000000".
-std::string style_trace_message(std::uint64_t exstyle_before, std::uint64_t exstyle_after,
-                                std::uint64_t style_before, std::uint64_t style_after);
-
-// A number in lower-case hexadecimal with the prefix 0x and no padding ("0x0" for zero).
-std::string hex_text(std::uint64_t value);
-
 }  // namespace tovima::app

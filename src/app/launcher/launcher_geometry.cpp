@@ -8,12 +8,6 @@
 namespace tovima::app {
 namespace {
 
-// The transparent border around the panel, where the glass and solid styles draw their
-// own shadow. Acrylic has none: Windows draws that backdrop right up to the window edge.
-constexpr double side_margins = 152;   // left and right together
-constexpr double top_margin = 48;
-constexpr double bottom_margin = 104;
-
 constexpr double width_share = 0.92;    // never wider than this part of the monitor
 constexpr double panel_width_cap = 640; // the widest search panel
 constexpr double bar_height = 74;
@@ -24,25 +18,14 @@ std::uint32_t round_to_u32(double value) { return base::saturate_cast<std::uint3
 
 }  // namespace
 
-EffectiveChrome effective_chrome_for(base::Chrome chrome,
-                                     std::optional<std::uint32_t> enable_transparency) {
-  switch (chrome) {
-    case base::Chrome::Glass: return EffectiveChrome::Glass;
-    case base::Chrome::Acrylic: return EffectiveChrome::Acrylic;
-    case base::Chrome::Solid: return EffectiveChrome::Solid;
-    case base::Chrome::Auto: break;
-  }
-  return enable_transparency == 0u ? EffectiveChrome::Solid : EffectiveChrome::Glass;
-}
-
 std::int32_t pointer_coordinate(double value) { return base::saturate_cast<std::int32_t>(value); }
 
 LauncherGeometry geometry_on_monitor(const MonitorArea& monitor, EffectiveChrome chrome) {
   const double scale = std::isfinite(monitor.scale) && monitor.scale > 0 ? monitor.scale : 1.0;
-  const bool acrylic = chrome == EffectiveChrome::Acrylic;
-  const double sides = acrylic ? 0 : side_margins;
-  const double top = acrylic ? 0 : top_margin;
-  const double bottom = acrylic ? 0 : bottom_margin;
+  const ShadowMargins margins = shadow_margins(chrome);
+  const double sides = margins.sides;
+  const double top = margins.top;
+  const double bottom = margins.bottom;
 
   const double panel = std::min(monitor.width / scale * width_share - sides, panel_width_cap);
   LauncherGeometry geometry;

@@ -11,19 +11,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-#include "base/settings.h"
+#include "app/launcher/chrome.h"
 
 namespace tovima::app {
-
-// What a Chrome setting means once Auto is resolved against the system.
-enum class EffectiveChrome : std::uint8_t { Glass, Acrylic, Solid };
-
-// Auto follows the Windows transparency preference ("EnableTransparency"): 0 gives solid;
-// any other value, or no readable value, gives glass. Auto never gives acrylic.
-EffectiveChrome effective_chrome_for(base::Chrome chrome,
-                                     std::optional<std::uint32_t> enable_transparency);
 
 // A monitor's rectangle in physical pixels and its scale (physical per logical pixel).
 struct MonitorArea {
@@ -44,8 +35,8 @@ struct LauncherGeometry {
   friend bool operator==(const LauncherGeometry&, const LauncherGeometry&) = default;
 };
 
-// The geometry on `monitor` for the given effective chrome. A scale that is not positive
-// and finite counts as 1.
+// The geometry on `monitor` for the given effective chrome, whose shadow margins
+// (chrome.h) surround the bar. A scale that is not positive and finite counts as 1.
 LauncherGeometry geometry_on_monitor(const MonitorArea& monitor, EffectiveChrome chrome);
 
 // A pointer coordinate as the monitor look-up takes it: truncated toward zero, saturated

@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-#include "app/launcher/window_dressing.h"
+#include "app/launcher/chrome.h"
+#include "app/launcher/foreground.h"
 #include "base/clock.h"
 #include "base/page_events.h"
 #include "base/trace.h"
@@ -33,6 +34,13 @@ std::optional<LauncherGeometry> launcher_geometry(desktop::App& app, base::Chrom
   return geometry_on_monitor(area, effective_chrome(chrome));
 }
 
+void place_main(desktop::App& app, base::Chrome chrome) {
+  if (const std::optional<LauncherGeometry> geometry = launcher_geometry(app, chrome)) {
+    app.set_size(main_label, {geometry->width, geometry->height});
+    app.set_position(main_label, {geometry->x, geometry->y});
+  }
+}
+
 void show_main(desktop::App& app, AppState& state, base::Chrome chrome) {
   const auto started = std::chrono::steady_clock::now();
   if (!app.window_exists(main_label)) return;
@@ -44,10 +52,7 @@ void show_main(desktop::App& app, AppState& state, base::Chrome chrome) {
     arm_show_guard(state);
   }
 
-  if (const std::optional<LauncherGeometry> geometry = launcher_geometry(app, chrome)) {
-    app.set_size(main_label, {geometry->width, geometry->height});
-    app.set_position(main_label, {geometry->x, geometry->y});
-  }
+  place_main(app, chrome);
 
   const std::optional<NativeHandle> handle = app.native_handle(main_label);
   if (handle) apply_tool_window_style(*handle);

@@ -33,6 +33,10 @@ void arm_show_guard(AppState& state);
 // monitor); nothing when no monitor can be found.
 std::optional<LauncherGeometry> launcher_geometry(desktop::App& app, base::Chrome chrome);
 
+// Gives the launcher the size, then the position, of launcher_geometry; without a monitor
+// it keeps both.
+void place_main(desktop::App& app, base::Chrome chrome);
+
 // Closes the settings window if open, places, dresses, shows and focuses the launcher, and
 // tells the pages with "tovima://shown".
 void show_main(desktop::App& app, AppState& state, base::Chrome chrome);

@@ -1,24 +1,17 @@
 #include "app/startup/setup.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "app/commands/autostart.h"
-#include "app/launcher/launcher_window.h"
+#include "app/launcher/chrome.h"
 #include "app/launcher/shortcuts.h"
 #include "app/launcher/tray.h"
-#include "app/launcher/window_dressing.h"
 #include "base/named_thread.h"
+#include "base/trace.h"
 
 namespace tovima::app {
 namespace {
-
-void write_stderr_line(const std::string& line) {
-  const std::string text = line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
 
 index::EventEmitter emitter_for(desktop::App& app) {
   return [&app](std::string_view event, const nlohmann::ordered_json& payload) { app.emit(event, payload); };
@@ -38,19 +31,6 @@ void start_icon_service(desktop::App& app, AppState& state, index::IconMaker mak
   for (std::thread& worker : started.workers) worker.detach();
   // From here on, searches ask for icons.
   state.icon_service.set(std::move(started.service));
-}
-
-void dress_launcher_window(desktop::App& app, base::Chrome chrome) {
-  if (!app.window_exists(main_label)) return;
-  const std::optional<NativeHandle> handle = app.native_handle(main_label);
-  if (!handle) {
-    write_stderr_line("tovima: HWND indispon\xC3\xADvel, ajustes nativos de janela ignorados");
-    return;
-  }
-  apply_tool_window_style(*handle);
-  const EffectiveChrome effective = effective_chrome(chrome);
-  if (effective == EffectiveChrome::Acrylic) apply_backdrop(*handle);
-  apply_corner_preference(*handle, effective);
 }
 
 }  // namespace
@@ -90,10 +70,10 @@ desktop::Status setup_app(desktop::App& app, StartupCapture capture, SetupEffect
   state->index_requests.set(std::move(request_sender));
   request_index(*state, index::IndexRequest::full_scan());
 
-  dress_launcher_window(app, settings.chrome);
+  dress_launcher(app, settings.chrome);
 
   if (const std::optional<std::string> error = register_hotkeys(app, state, settings)) {
-    write_stderr_line("tovima: " + *error);
+    base::write_error_line("tovima: " + *error);
     // The settings keep the user's shortcut; the launcher stays reachable all the same.
     register_shortcut(app, state, fallback_shortcut, settings.language);
   }

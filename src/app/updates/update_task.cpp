@@ -8,8 +8,9 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
-#include <cstdio>
 #include <utility>
+
+#include "base/trace.h"
 
 namespace tovima::app {
 namespace {
@@ -61,14 +62,7 @@ update::UpdateLoopSteps update_loop_steps(CommandRuntime& runtime, std::shared_p
     std::optional<update::UpdateStatus> outcome = co_await answer_of<update::UpdateStatus>(std::move(start));
     co_return or_interrupted(std::move(outcome));
   };
-  steps.write_line = [](std::string_view line) {
-    // Written always, whatever the trace switch says; one write per line so that lines of
-    // different threads do not interleave.
-    std::string text(line);
-    text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-  };
+  steps.write_line = base::write_error_line;
   return steps;
 }
 

@@ -26,15 +26,10 @@ TEST(AltSpace, CombinationListsHeldModifiersInShortcutOrder) {
 }
 
 TEST(AltSpace, TraceLinesWriteNumbersAsPrefixedLowerCaseHex) {
-  EXPECT_EQ(hex_text(0), "0x0");
-  EXPECT_EQ(hex_text(0xF100), "0xf100");
-  EXPECT_EQ(hex_text(0xFFFFFFFFFFFFFFFFull), "0xffffffffffffffff");
   EXPECT_EQ(keymenu_trace_message(0x20, true, true),
             "SC_KEYMENU lparam=0x20 espa\xC3\xA7o=true -> atalho");
   EXPECT_EQ(keymenu_trace_message(0, false, false),
             "SC_KEYMENU lparam=0x0 espa\xC3\xA7o=false -> ignorado");
-  EXPECT_EQ(style_trace_message(0x40100, 0x180, 0x96080000, 0x96000000),
-            "exstyle 0x40100->0x180  style 0x96080000->0x96000000");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace tovima::app {
 namespace {
@@ -37,28 +36,6 @@ TEST(LauncherGeometry, PlacesTheBarOnTheMonitorsMiddle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(geometry_on_monitor(c.monitor, c.chrome), c.expected);
-  }
-}
-
-TEST(LauncherGeometry, AutoChromeFollowsTheTransparencyPreference) {
-  using base::Chrome;
-  struct Case {
-    Chrome chrome;
-    std::optional<std::uint32_t> transparency;
-    EffectiveChrome expected;
-  };
-  const Case cases[] = {
-      {Chrome::Auto, 0u, EffectiveChrome::Solid},
-      {Chrome::Auto, 1u, EffectiveChrome::Glass},
-      {Chrome::Auto, 7u, EffectiveChrome::Glass},
-      {Chrome::Auto, std::nullopt, EffectiveChrome::Glass},  // missing or unreadable
-      {Chrome::Glass, 0u, EffectiveChrome::Glass},
-      {Chrome::Acrylic, 0u, EffectiveChrome::Acrylic},
-      {Chrome::Solid, 1u, EffectiveChrome::Solid},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.chrome));
-    EXPECT_EQ(effective_chrome_for(c.chrome, c.transparency), c.expected);
   }
 }
 

@@ -4,18 +4,13 @@
 
 #include <cstdint>
 
-#include "app/launcher/alt_space.h"
-#include "app/launcher/window_dressing.h"
+#include "app/launcher/chrome.h"
 #include "base/trace.h"
 #include "base/windows_build.h"
+#include "sys/unique_handle.h"
 
 namespace tovima::app {
 namespace {
-
-// Builds that change what the backdrop can use.
-constexpr std::uint32_t windows11_build = 22000;
-constexpr std::uint32_t system_backdrop_build = 22523;  // DWMWA_SYSTEMBACKDROP_TYPE
-constexpr std::uint32_t windows10_1809_build = 17763;   // acrylic accent policy
 
 // The blur and acrylic tint: red 11, green 14, blue 22 at alpha 140, red in the low byte.
 constexpr std::uint32_t backdrop_tint = 0x8C160E0Bu;
@@ -68,18 +63,14 @@ OSVERSIONINFOW running_version() {
 
 // False when user32 or the export is missing (Windows before 10, or a stripped system).
 bool set_accent_policy(HWND window, DWORD state, DWORD flags) {
-  HMODULE user32 = LoadLibraryW(L"user32.dll");
-  if (user32 == nullptr) return false;
+  const sys::UniqueModule user32(LoadLibraryW(L"user32.dll"));
+  if (!user32) return false;
   auto set_attribute = reinterpret_cast<SetWindowCompositionAttributeFn>(
-      reinterpret_cast<void*>(GetProcAddress(user32, "SetWindowCompositionAttribute")));
-  if (set_attribute == nullptr) {
-    FreeLibrary(user32);
-    return false;
-  }
+      reinterpret_cast<void*>(GetProcAddress(user32.get(), "SetWindowCompositionAttribute")));
+  if (set_attribute == nullptr) return false;
   AccentPolicy policy{state, flags, backdrop_tint, 0};
   CompositionAttributeData data{wca_accent_policy, &policy, sizeof policy};
   set_attribute(window, &data);  // its result tells nothing we could act on
-  FreeLibrary(user32);
   return true;
 }
 
@@ -172,25 +163,6 @@ void apply_corner_preference(NativeHandle window, EffectiveChrome chrome) {
   const DWORD preference = chrome == EffectiveChrome::Acrylic ? corner_round : corner_do_not_round;
   DwmSetWindowAttribute(as_hwnd(window), dwm_window_corner_preference, &preference,
                         sizeof preference);
-}
-
-void take_foreground(NativeHandle window) {
-  HWND hwnd = as_hwnd(window);
-  HWND foreground = GetForegroundWindow();
-  const DWORD own_thread = GetCurrentThreadId();
-  const DWORD foreground_thread =
-      foreground != nullptr ? GetWindowThreadProcessId(foreground, nullptr) : 0;
-  if (foreground != nullptr && foreground_thread != own_thread) {
-    // Windows gives the foreground only to the thread that has the input; sharing the
-    // foreground thread's input queue for a moment makes the hand-over reliable.
-    const BOOL attached = AttachThreadInput(foreground_thread, own_thread, TRUE);
-    SetForegroundWindow(hwnd);
-    SetFocus(hwnd);
-    if (attached) AttachThreadInput(foreground_thread, own_thread, FALSE);
-    return;
-  }
-  SetForegroundWindow(hwnd);
-  SetFocus(hwnd);
 }
 
 std::optional<std::uint32_t> read_enable_transparency() {

@@ -1,5 +1,5 @@
 // Native-build stand-ins: there is no window to dress and no registry to read.
-#include "app/launcher/window_dressing.h"
+#include "app/launcher/chrome.h"
 
 namespace tovima::app {
 
@@ -7,7 +7,6 @@ void apply_tool_window_style(NativeHandle) {}
 void apply_backdrop(NativeHandle) {}
 void clear_backdrop(NativeHandle) {}
 void apply_corner_preference(NativeHandle, EffectiveChrome) {}
-void take_foreground(NativeHandle) {}
 std::optional<std::uint32_t> read_enable_transparency() { return std::nullopt; }
 
 }  // namespace tovima::app
