@@ -68,16 +68,15 @@ void run_search_command(benchmark::State& bench, const char* payload_text, bool 
   const std::string command = "search";
   {
     const desktop::CommandPayload payload = nlohmann::json::parse(payload_text);
-    const auto args = std::get<app::CommandArgs>(app::CommandArgs::of(command, payload));
-    cache_icons_of_results(*state, std::get<std::string>(args.required_text("query")),
-                           std::get<std::optional<std::uint64_t>>(args.optional_unsigned("limit")));
+    const auto args = app::CommandArgs::of(command, payload).value();
+    cache_icons_of_results(*state, args.required_text("query").value(), args.optional_unsigned("limit").value());
   }
   std::size_t bytes = 0;
   for (auto _ : bench) {
     const desktop::CommandPayload payload = nlohmann::json::parse(payload_text);
-    const auto args = std::get<app::CommandArgs>(app::CommandArgs::of(command, payload));
-    const auto query = std::get<std::string>(args.required_text("query"));
-    const auto limit = std::get<std::optional<std::uint64_t>>(args.optional_unsigned("limit"));
+    const auto args = app::CommandArgs::of(command, payload).value();
+    const auto query = args.required_text("query").value();
+    const auto limit = args.optional_unsigned("limit").value();
     const std::string reply = app::search_response_json(app::search_command(*state, query, limit)).dump();
     bytes = reply.size();
     benchmark::DoNotOptimize(reply.data());

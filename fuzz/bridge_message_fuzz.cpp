@@ -33,8 +33,8 @@ constexpr std::string_view page_source = "https://tovima.invalid/index.html";
 class StandInWindow final : public desktop::BridgeWindow {
  public:
   std::string label() const override { return "main"; }
-  desktop::WindowResult<double> scale_factor() override { return 1.5; }
-  desktop::WindowResult<desktop::PhysicalSize> inner_size() override { return desktop::PhysicalSize{792, 226}; }
+  base::Result<double> scale_factor() override { return 1.5; }
+  base::Result<desktop::PhysicalSize> inner_size() override { return desktop::PhysicalSize{792, 226}; }
   desktop::WindowStatus set_size(desktop::PhysicalSize) override { return std::nullopt; }
   desktop::WindowStatus show() override { return std::nullopt; }
   desktop::WindowStatus set_focus() override { return std::nullopt; }
@@ -73,7 +73,7 @@ struct Bridge {
     router.set_dispatcher([this](desktop::CommandCall call) {
       ++dispatched;
       const auto* args = std::get_if<nlohmann::json>(&call.payload);
-      if (args == nullptr || std::holds_alternative<base::DecodeError>(base::json_value_from(*args))) std::abort();
+      if (args == nullptr || !base::json_value_from(*args).ok()) std::abort();
       return app::invoke_handler(world.context, std::move(call));
     });
     page = router.attach_page(window, [inbox = inbox](std::string text) { inbox->post(std::move(text)); });

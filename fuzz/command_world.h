@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/commands.h"
+#include "app/commands/invoke_handler.h"
 #include "search/catalog.h"
 #include "support/fake_app.h"
 

@@ -11,16 +11,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tovima::index;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  auto decoded = decode_index(bytes);
-  if (auto* file = std::get_if<IndexFile>(&decoded)) {
-    for (const auto& list : file->sources) {
+  const auto decoded = decode_index(bytes);
+  if (decoded) {
+    const IndexFile& file = decoded.value();
+    for (const auto& list : file.sources) {
       for (const auto& entry : list) {
         if (!tovima::model::is_item_id(entry.id)) std::abort();
       }
     }
-    auto again = decode_index(encode_index(file->sources, file->saved_at));
-    auto* second = std::get_if<IndexFile>(&again);
-    if (!second || second->sources != file->sources || second->saved_at != file->saved_at) std::abort();
+    const auto again = decode_index(encode_index(file.sources, file.saved_at));
+    if (!again || again.value().sources != file.sources || again.value().saved_at != file.saved_at) std::abort();
   }
   return 0;
 }

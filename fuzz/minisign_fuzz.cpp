@@ -25,13 +25,13 @@ constexpr std::string_view signature_file =
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tovima::update;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const MinisignPublicKey key = std::get<MinisignPublicKey>(parse_public_key_file(key_file));
-  const MinisignSignature known = std::get<MinisignSignature>(parse_signature_file(signature_file));
+  const MinisignPublicKey key = parse_public_key_file(key_file).value();
+  const MinisignSignature known = parse_signature_file(signature_file).value();
 
   if (bytes != "tovima test package\n" && !verify_package(key, known, bytes)) std::abort();
 
   for (const auto& signature : {parse_signature_file(bytes), parse_signature(bytes)}) {
-    if (const auto* read = std::get_if<MinisignSignature>(&signature)) (void)verify_package(key, *read, "x");
+    if (signature) (void)verify_package(key, signature.value(), "x");
   }
   (void)parse_public_key_file(bytes);
   (void)parse_public_key(bytes);

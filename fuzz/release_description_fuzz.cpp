@@ -12,15 +12,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto result = tovima::update::parse_release_description(text);
-  if (const auto* release = std::get_if<tovima::update::ReleaseDescription>(&result)) {
-    const auto version = tovima::update::parse_semantic_version(release->version);
+  if (result) {
+    const tovima::update::ReleaseDescription& release = result.value();
+    const auto version = tovima::update::parse_semantic_version(release.version);
     if (!version || tovima::update::compare_versions(*version, *version) != 0) std::abort();
-    if (release->url.host.empty() || release->url.path_and_query.empty() || release->url.path_and_query[0] != '/') {
+    if (release.url.host.empty() || release.url.path_and_query.empty() || release.url.path_and_query[0] != '/') {
       std::abort();
     }
-    if (!std::holds_alternative<tovima::update::HttpsUrl>(tovima::update::parse_https_url(release->url.text()))) {
-      std::abort();
-    }
+    if (!tovima::update::parse_https_url(release.url.text())) std::abort();
   }
   // The same bytes as a version text and as an address.
   (void)tovima::update::parse_semantic_version(text);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -13,14 +12,13 @@
 
 namespace {
 
-using tovima::base::Decoded;
+using tovima::base::Result;
 using tovima::base::Settings;
 
 void check_round_trip(const Settings& settings) {
   for (const std::string& text : {tovima::base::settings_file_text(settings), tovima::base::settings_json(settings)}) {
-    const Decoded<Settings> again = tovima::base::settings_from_text(text);
-    const Settings* read = std::get_if<Settings>(&again);
-    if (read == nullptr || !(*read == settings)) std::abort();
+    const Result<Settings> again = tovima::base::settings_from_text(text);
+    if (!again || !(again.value() == settings)) std::abort();
   }
 }
 
@@ -29,15 +27,15 @@ void check_round_trip(const Settings& settings) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  const Decoded<Settings> decoded = tovima::base::settings_from_text(bytes);
-  if (const Settings* settings = std::get_if<Settings>(&decoded)) check_round_trip(*settings);
+  const Result<Settings> decoded = tovima::base::settings_from_text(bytes);
+  if (decoded) check_round_trip(decoded.value());
 
   // The command argument arrives already parsed by the lenient reader.
   const nlohmann::json value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr,
                                                      /*allow_exceptions=*/false);
   if (!value.is_discarded()) {
-    const Decoded<Settings> argument = tovima::base::settings_from_value(value);
-    if (const Settings* settings = std::get_if<Settings>(&argument)) check_round_trip(*settings);
+    const Result<Settings> argument = tovima::base::settings_from_value(value);
+    if (argument) check_round_trip(argument.value());
   }
   return 0;
 }

@@ -20,10 +20,9 @@ constexpr std::size_t first_output_size = 64 * 1024;
 
 }  // namespace
 
-std::variant<std::string, BrotliError> brotli_decode(std::span<const std::uint8_t> stream,
-                                                     std::size_t declared_size) {
+Result<std::string, BrotliError> brotli_decode(std::span<const std::uint8_t> stream, std::size_t declared_size) {
   const Decoder decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
-  if (!decoder) return BrotliError::Corrupt;
+  if (!decoder) return fail(BrotliError::Corrupt);
 
   // One byte of room beyond the declared size: a stream that fills it is too long, and the
   // decoder never gets to write further than that.
@@ -36,7 +35,7 @@ std::variant<std::string, BrotliError> brotli_decode(std::span<const std::uint8_
   std::size_t available_in = stream.size();
   for (;;) {
     if (produced == out.size()) {
-      if (out.size() == limit) return BrotliError::LongerThanDeclared;
+      if (out.size() == limit) return fail(BrotliError::LongerThanDeclared);
       out.resize(std::min(limit, std::max(first_output_size, out.size() * 2)));
     }
     auto* next_out = reinterpret_cast<std::uint8_t*>(out.data()) + produced;
@@ -48,17 +47,17 @@ std::variant<std::string, BrotliError> brotli_decode(std::span<const std::uint8_
       case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
         continue;
       case BROTLI_DECODER_RESULT_SUCCESS:
-        if (produced > declared_size) return BrotliError::LongerThanDeclared;
-        if (available_in != 0) return BrotliError::TrailingBytes;
-        if (produced < declared_size) return BrotliError::ShorterThanDeclared;
+        if (produced > declared_size) return fail(BrotliError::LongerThanDeclared);
+        if (available_in != 0) return fail(BrotliError::TrailingBytes);
+        if (produced < declared_size) return fail(BrotliError::ShorterThanDeclared);
         out.resize(declared_size);
         return out;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:
-        return produced > declared_size ? BrotliError::LongerThanDeclared : BrotliError::Truncated;
+        return fail(produced > declared_size ? BrotliError::LongerThanDeclared : BrotliError::Truncated);
       case BROTLI_DECODER_RESULT_ERROR:
-        return BrotliError::Corrupt;
+        return fail(BrotliError::Corrupt);
     }
-    return BrotliError::Corrupt;
+    return fail(BrotliError::Corrupt);
   }
 }
 

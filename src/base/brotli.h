@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <variant>
+
+#include "base/result.h"
 
 namespace tovima::base {
 
@@ -21,7 +22,6 @@ enum class BrotliError {
 // The decoded bytes of one complete stream that decodes to exactly `declared_size` bytes,
 // or why it does not. Never reads past `stream` nor writes more than `declared_size` bytes,
 // whatever the stream says.
-std::variant<std::string, BrotliError> brotli_decode(std::span<const std::uint8_t> stream,
-                                                     std::size_t declared_size);
+Result<std::string, BrotliError> brotli_decode(std::span<const std::uint8_t> stream, std::size_t declared_size);
 
 }  // namespace tovima::base

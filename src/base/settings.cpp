@@ -16,8 +16,8 @@ namespace {
 
 using Kind = JsonValue::Kind;
 
-// A decoding step reports its failure, or nothing when it went well.
-using Failure = std::optional<DecodeError>;
+// A decoding step reports why it failed, or nothing when it went well.
+using StepError = std::optional<std::string>;
 
 constexpr std::array<std::string_view, 8> field_keys = {
     "hotkey", "hotkey_alt", "autostart", "language", "sources", "chrome", "accent", "max_results"};
@@ -30,16 +30,14 @@ std::optional<std::size_t> position_of(const std::array<std::string_view, N>& ke
   return std::nullopt;
 }
 
-DecodeError wrong_value(std::string_view field, std::string_view expected, const JsonValue& found) {
+std::string wrong_value(std::string_view field, std::string_view expected, const JsonValue& found) {
   std::string what = "invalid value for \"";
   what.append(field).append("\": expected ").append(expected).append(", found ");
   what.append(json_kind_name(found.kind));
-  return DecodeError{std::move(what)};
+  return what;
 }
 
-DecodeError repeated_key(std::string_view key) {
-  return DecodeError{"duplicate field \"" + std::string(key) + "\""};
-}
+std::string repeated_key(std::string_view key) { return "duplicate field \"" + std::string(key) + "\""; }
 
 // The field number (0..7, in declared order) of a key of the record, exact and
 // case-sensitive; other keys are not fields and get skipped.
@@ -48,7 +46,7 @@ std::optional<std::size_t> settings_field(std::string_view key) { return positio
 // One of a fixed set of names: the plain string, or an object with that name as its only
 // key and null as its value ({"en": null}), the other spelling of a unit variant.
 template <std::size_t N>
-Failure read_name(std::string_view field, const std::array<std::string_view, N>& names,
+StepError read_name(std::string_view field, const std::array<std::string_view, N>& names,
                   const JsonValue& value, std::size_t& out) {
   const std::string* name = nullptr;
   if (value.is(Kind::String)) {
@@ -58,21 +56,21 @@ Failure read_name(std::string_view field, const std::array<std::string_view, N>&
   }
   if (name == nullptr) return wrong_value(field, "one of its names", value);
   const std::optional<std::size_t> position = position_of(names, *name);
-  if (!position) return DecodeError{"unknown " + std::string(field) + " \"" + *name + "\""};
+  if (!position) return "unknown " + std::string(field) + " \"" + *name + "\"";
   out = *position;
   return std::nullopt;
 }
 
-Failure read_language(const JsonValue& value, Language& out) {
+StepError read_language(const JsonValue& value, Language& out) {
   std::size_t position = 0;
-  if (Failure failure = read_name("language", language_keys, value, position)) return failure;
+  if (StepError error = read_name("language", language_keys, value, position)) return error;
   out = static_cast<Language>(position);
   return std::nullopt;
 }
 
-Failure read_chrome(const JsonValue& value, Chrome& out) {
+StepError read_chrome(const JsonValue& value, Chrome& out) {
   std::size_t position = 0;
-  if (Failure failure = read_name("chrome", chrome_keys, value, position)) return failure;
+  if (StepError error = read_name("chrome", chrome_keys, value, position)) return error;
   out = static_cast<Chrome>(position);
   return std::nullopt;
 }
@@ -84,7 +82,7 @@ auto source_switches(Toggles& toggles) {
                     &toggles.settings_pages};
 }
 
-Failure read_sources(const JsonValue& value, SourceToggles& out) {
+StepError read_sources(const JsonValue& value, SourceToggles& out) {
   SourceToggles toggles;
   if (value.is(Kind::Object)) {
     std::array<bool, 5> seen{};
@@ -97,7 +95,7 @@ Failure read_sources(const JsonValue& value, SourceToggles& out) {
       *source_switches(toggles)[*position] = member.value.boolean;
     }
   } else if (value.is(Kind::Array)) {
-    if (value.elements.size() > source_keys.size()) return DecodeError{"\"sources\" has more than five elements"};
+    if (value.elements.size() > source_keys.size()) return "\"sources\" has more than five elements";
     for (std::size_t i = 0; i < value.elements.size(); ++i) {
       if (!value.elements[i].is(Kind::Boolean)) return wrong_value(source_keys[i], "a boolean", value.elements[i]);
       *source_switches(toggles)[i] = value.elements[i].boolean;
@@ -109,7 +107,7 @@ Failure read_sources(const JsonValue& value, SourceToggles& out) {
   return std::nullopt;
 }
 
-Failure read_optional_text(std::string_view field, const JsonValue& value, std::optional<std::string>& out) {
+StepError read_optional_text(std::string_view field, const JsonValue& value, std::optional<std::string>& out) {
   if (value.is(Kind::Null)) {
     out.reset();
   } else if (value.is(Kind::String)) {
@@ -120,7 +118,7 @@ Failure read_optional_text(std::string_view field, const JsonValue& value, std::
   return std::nullopt;
 }
 
-Failure read_field(std::size_t field, const JsonValue& value, Settings& out) {
+StepError read_field(std::size_t field, const JsonValue& value, Settings& out) {
   const std::string_view name = field_keys[field];
   switch (field) {
     case 0:
@@ -153,56 +151,38 @@ Failure read_field(std::size_t field, const JsonValue& value, Settings& out) {
 // The record from its object form (keys in any order, each at most once, unknown ones
 // skipped) or its positional array form (up to eight fields in declared order). Whatever
 // is missing keeps its default.
-Decoded<Settings> decode_settings(const JsonValue& value) {
+Result<Settings> decode_settings(const JsonValue& value) {
   Settings settings;
   if (value.is(Kind::Object)) {
     std::array<bool, field_keys.size()> seen{};
     for (const JsonMember& member : value.members) {
       const std::optional<std::size_t> field = settings_field(member.key);
       if (!field) continue;
-      if (seen[*field]) return repeated_key(member.key);
+      if (seen[*field]) return fail(repeated_key(member.key));
       seen[*field] = true;
-      if (Failure failure = read_field(*field, member.value, settings)) return std::move(*failure);
+      if (StepError error = read_field(*field, member.value, settings)) return fail(std::move(*error));
     }
     return settings;
   }
   if (value.is(Kind::Array)) {
-    if (value.elements.size() > field_keys.size()) return DecodeError{"settings have more than eight elements"};
+    if (value.elements.size() > field_keys.size()) return fail("settings have more than eight elements");
     for (std::size_t field = 0; field < value.elements.size(); ++field) {
-      if (Failure failure = read_field(field, value.elements[field], settings)) return std::move(*failure);
+      if (StepError error = read_field(field, value.elements[field], settings)) return fail(std::move(*error));
     }
     return settings;
   }
-  return DecodeError{"expected the settings as an object or an array, found " +
-                     std::string(json_kind_name(value.kind))};
+  return fail("expected the settings as an object or an array, found " + std::string(json_kind_name(value.kind)));
 }
 
 nlohmann::ordered_json optional_text(const std::optional<std::string>& text) {
   return text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json(nullptr);
 }
 
-nlohmann::ordered_json settings_document(const Settings& settings) {
-  nlohmann::ordered_json sources = nlohmann::ordered_json::object();
-  const auto switches = source_switches(settings.sources);
-  for (std::size_t i = 0; i < source_keys.size(); ++i) sources[std::string(source_keys[i])] = *switches[i];
-
-  nlohmann::ordered_json document = nlohmann::ordered_json::object();
-  document["hotkey"] = settings.hotkey;
-  document["hotkey_alt"] = optional_text(settings.hotkey_alt);
-  document["autostart"] = settings.autostart;
-  document["language"] = language_key(settings.language);
-  document["sources"] = std::move(sources);
-  document["chrome"] = chrome_key(settings.chrome);
-  document["accent"] = optional_text(settings.accent);
-  document["max_results"] = settings.max_results;
-  return document;
-}
-
 std::string dump(const Settings& settings, int indent) {
   // Texts that arrived through JSON are valid UTF-8; `replace` only keeps a stray invalid
   // byte from turning a save into an exception.
-  return settings_document(settings).dump(indent, ' ', /*ensure_ascii=*/false,
-                                          nlohmann::ordered_json::error_handler_t::replace);
+  return settings_value(settings).dump(indent, ' ', /*ensure_ascii=*/false,
+                                       nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::filesystem::path settings_path() { return data_dir() / "settings.json"; }
@@ -219,30 +199,47 @@ std::string_view chrome_key(Chrome chrome) {
   return position < chrome_keys.size() ? chrome_keys[position] : chrome_keys[0];
 }
 
+nlohmann::ordered_json settings_value(const Settings& settings) {
+  nlohmann::ordered_json sources = nlohmann::ordered_json::object();
+  const auto switches = source_switches(settings.sources);
+  for (std::size_t i = 0; i < source_keys.size(); ++i) sources[std::string(source_keys[i])] = *switches[i];
+
+  nlohmann::ordered_json document = nlohmann::ordered_json::object();
+  document["hotkey"] = settings.hotkey;
+  document["hotkey_alt"] = optional_text(settings.hotkey_alt);
+  document["autostart"] = settings.autostart;
+  document["language"] = language_key(settings.language);
+  document["sources"] = std::move(sources);
+  document["chrome"] = chrome_key(settings.chrome);
+  document["accent"] = optional_text(settings.accent);
+  document["max_results"] = settings.max_results;
+  return document;
+}
+
 Settings load_settings() { return load_settings_from(settings_path()); }
 
 Settings load_settings_from(const std::filesystem::path& file) {
   const std::optional<std::string> bytes = read_file(file);
   if (!bytes) return Settings{};
   try {
-    Decoded<Settings> decoded = settings_from_text(*bytes);
-    if (Settings* settings = std::get_if<Settings>(&decoded)) return std::move(*settings);
+    Result<Settings> decoded = settings_from_text(*bytes);
+    if (decoded) return std::move(decoded).value();
   } catch (const std::exception&) {
     // Out of memory while decoding: as good as unreadable.
   }
   return Settings{};
 }
 
-Decoded<Settings> settings_from_text(std::string_view text) {
-  Decoded<JsonValue> parsed = parse_strict_json(text);
-  if (auto* error = std::get_if<DecodeError>(&parsed)) return std::move(*error);
-  return decode_settings(std::get<JsonValue>(parsed));
+Result<Settings> settings_from_text(std::string_view text) {
+  Result<JsonValue> parsed = parse_strict_json(text);
+  if (!parsed) return fail(std::move(parsed).error());
+  return decode_settings(parsed.value());
 }
 
-Decoded<Settings> settings_from_value(const nlohmann::json& value) {
-  Decoded<JsonValue> converted = json_value_from(value);
-  if (auto* error = std::get_if<DecodeError>(&converted)) return std::move(*error);
-  return decode_settings(std::get<JsonValue>(converted));
+Result<Settings> settings_from_value(const nlohmann::json& value) {
+  Result<JsonValue> converted = json_value_from(value);
+  if (!converted) return fail(std::move(converted).error());
+  return decode_settings(converted.value());
 }
 
 std::string settings_file_text(const Settings& settings) { return dump(settings, 2); }

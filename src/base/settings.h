@@ -16,6 +16,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "base/language.h"
+#include "base/result.h"
 #include "base/strict_json.h"
 
 namespace tovima::base {
@@ -64,13 +65,17 @@ Settings load_settings_from(const std::filesystem::path& file);
 
 // Decodes the text of a settings file by the strict file rules (no BOM, no trailing
 // characters, no repeated known key, nesting up to 127 levels).
-Decoded<Settings> settings_from_text(std::string_view text);
+Result<Settings> settings_from_text(std::string_view text);
 
 // Decodes the already parsed argument of set_settings; the error names the problem.
-Decoded<Settings> settings_from_value(const nlohmann::json& value);
+Result<Settings> settings_from_value(const nlohmann::json& value);
+
+// The record as the pages get it ("get_settings", "set_settings", "tovima://settings"):
+// an object with the keys in field order.
+nlohmann::ordered_json settings_value(const Settings& settings);
 
 // The indented file form (two spaces per level, no final newline) and the compact form
-// sent to the pages.
+// of settings_value.
 std::string settings_file_text(const Settings& settings);
 std::string settings_json(const Settings& settings);
 

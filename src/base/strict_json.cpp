@@ -99,7 +99,7 @@ class TreeBuilder final : public nlohmann::json_sax<json> {
   std::string error_;
 };
 
-Decoded<JsonValue> convert(const json& value, std::size_t depth) {
+Result<JsonValue> convert(const json& value, std::size_t depth) {
   JsonValue out;
   switch (value.type()) {
     case json::value_t::null:
@@ -135,45 +135,45 @@ Decoded<JsonValue> convert(const json& value, std::size_t depth) {
       break;
     case json::value_t::binary:
     case json::value_t::discarded:
-      return DecodeError{"not a JSON value"};
+      return fail("not a JSON value");
   }
-  if (depth >= max_json_depth) return DecodeError{std::string(json_too_deep_error)};
+  if (depth >= max_json_depth) return fail(std::string(json_too_deep_error));
   if (value.is_array()) {
     out.kind = JsonValue::Kind::Array;
     out.elements.reserve(value.size());
     for (const json& element : value) {
-      Decoded<JsonValue> converted = convert(element, depth + 1);
-      if (auto* error = std::get_if<DecodeError>(&converted)) return std::move(*error);
-      out.elements.push_back(std::move(std::get<JsonValue>(converted)));
+      Result<JsonValue> converted = convert(element, depth + 1);
+      if (!converted) return fail(std::move(converted).error());
+      out.elements.push_back(std::move(converted).value());
     }
     return out;
   }
   out.kind = JsonValue::Kind::Object;
   out.members.reserve(value.size());
   for (const auto& [name, member] : value.items()) {
-    Decoded<JsonValue> converted = convert(member, depth + 1);
-    if (auto* error = std::get_if<DecodeError>(&converted)) return std::move(*error);
-    out.members.push_back(JsonMember{name, std::move(std::get<JsonValue>(converted))});
+    Result<JsonValue> converted = convert(member, depth + 1);
+    if (!converted) return fail(std::move(converted).error());
+    out.members.push_back(JsonMember{name, std::move(converted).value()});
   }
   return out;
 }
 
 }  // namespace
 
-Decoded<JsonValue> parse_strict_json(std::string_view text) {
+Result<JsonValue> parse_strict_json(std::string_view text) {
   // nlohmann-json skips a leading byte-order mark; RFC 8259 text must not carry one.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") return DecodeError{"the text starts with a byte-order mark"};
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") return fail("the text starts with a byte-order mark");
   // nlohmann-json's lexer takes a NUL byte for the end of the input, which would let
   // anything after one pass as trailing nothing. JSON has no place for a raw NUL at all.
-  if (text.find('\0') != std::string_view::npos) return DecodeError{"the text holds a NUL byte"};
+  if (text.find('\0') != std::string_view::npos) return fail("the text holds a NUL byte");
   TreeBuilder builder;
   const bool ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json,
                                   /*strict=*/true, /*ignore_comments=*/false);
-  if (!ok) return DecodeError{builder.error().empty() ? "invalid JSON" : builder.error()};
+  if (!ok) return fail(builder.error().empty() ? "invalid JSON" : builder.error());
   return builder.take_root();
 }
 
-Decoded<JsonValue> json_value_from(const json& value) { return convert(value, 0); }
+Result<JsonValue> json_value_from(const json& value) { return convert(value, 0); }
 
 BoundedJson parse_bounded_json(std::string_view text, std::size_t max_depth) {
   BoundedJson result;

@@ -21,10 +21,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "base/result.h"
 
 namespace tovima::base {
 
@@ -33,14 +34,6 @@ inline constexpr std::size_t max_json_depth = 127;
 // What deeper nesting is refused with.
 inline constexpr std::string_view json_too_deep_error = "nested deeper than 127 levels";
 static_assert(max_json_depth == 127, "json_too_deep_error names the limit");
-
-// Why a text or value could not be decoded; worded for a developer, never shown alone.
-struct DecodeError {
-  std::string what;
-};
-
-template <class T>
-using Decoded = std::variant<T, DecodeError>;
 
 struct JsonMember;
 
@@ -64,12 +57,13 @@ struct JsonMember {
 };
 
 // Parses one JSON text by RFC 8259: no comments, no byte-order mark, nothing but
-// whitespace after the value, nesting up to max_json_depth.
-Decoded<JsonValue> parse_strict_json(std::string_view text);
+// whitespace after the value, nesting up to max_json_depth. A failure says why, worded for
+// a developer (the decoders of each file put it behind their own words).
+Result<JsonValue> parse_strict_json(std::string_view text);
 
 // The same tree for a value parsed elsewhere (a command argument). Deeper nesting than
 // max_json_depth is refused here too, which also bounds the recursion.
-Decoded<JsonValue> json_value_from(const nlohmann::json& value);
+Result<JsonValue> json_value_from(const nlohmann::json& value);
 
 // nlohmann-json's own tree of one JSON text. The parse itself is iterative; objects and
 // arrays nested deeper than `max_depth` levels (at least 1: the outermost value is level 1)

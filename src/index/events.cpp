@@ -2,10 +2,6 @@
 
 namespace tovima::index {
 
-nlohmann::ordered_json reindexed_payload(const IndexStats& stats) {
-  return nlohmann::ordered_json::parse(index_stats_json(stats));
-}
-
 nlohmann::ordered_json icons_payload(const std::string& id, const std::string& url) {
   nlohmann::ordered_json pair = nlohmann::ordered_json::array({id, url});
   nlohmann::ordered_json payload = nlohmann::ordered_json::object();

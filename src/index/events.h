@@ -16,9 +16,6 @@ namespace tovima::index {
 
 using EventEmitter = std::function<void(std::string_view event, const nlohmann::ordered_json& payload)>;
 
-// The counts as index_stats_json writes them, keys in its order.
-nlohmann::ordered_json reindexed_payload(const IndexStats& stats);
-
 // {"icons":[[id,url]]}: exactly one pair per event.
 nlohmann::ordered_json icons_payload(const std::string& id, const std::string& url);
 

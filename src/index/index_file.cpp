@@ -187,7 +187,7 @@ std::string encode_index(const model::Sources& sources, std::uint64_t saved_at) 
   return writer.take();
 }
 
-std::variant<IndexFile, DecodeError> decode_index(std::string_view bytes) {
+base::Result<IndexFile, DecodeError> decode_index(std::string_view bytes) {
   Reader reader(bytes);
   IndexFile file;
   file.version = static_cast<std::uint32_t>(reader.integer(false));
@@ -196,7 +196,7 @@ std::variant<IndexFile, DecodeError> decode_index(std::string_view bytes) {
     if (reader.error()) break;
     list = reader.list<model::Entry>([&reader] { return reader.entry(); });
   }
-  if (const auto error = reader.error()) return *error;
+  if (const auto error = reader.error()) return base::fail(*error);
   // Identifiers name files in the icon cache: an entry whose identifier is not one is
   // dropped as damaged, and the rest of the file still loads.
   for (auto& list : file.sources) {
@@ -209,10 +209,9 @@ model::Sources load_index_from(const std::filesystem::path& path) {
   const auto bytes = base::read_file(path);
   if (!bytes) return {};
   try {
-    auto decoded = decode_index(*bytes);
-    auto* file = std::get_if<IndexFile>(&decoded);
-    if (!file || file->version != format::version) return {};
-    return std::move(file->sources);
+    base::Result<IndexFile, DecodeError> decoded = decode_index(*bytes);
+    if (!decoded || decoded.value().version != format::version) return {};
+    return std::move(decoded).value().sources;
   } catch (const std::exception&) {
     // A file that decodes into more than the memory we can get is as good as unreadable.
     return {};

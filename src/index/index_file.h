@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <variant>
-
+#include "base/result.h"
 #include "model/entry.h"
 
 namespace tovima::index {
@@ -37,7 +36,7 @@ std::string encode_index(const model::Sources& sources, std::uint64_t saved_at);
 // Decodes the whole layout; bytes after the fifth list are ignored. An entry whose `id` is
 // not an item identifier (model::is_item_id) is left out of its list. The version is
 // returned as read: the caller decides what to do with another version.
-std::variant<IndexFile, DecodeError> decode_index(std::string_view bytes);
+base::Result<IndexFile, DecodeError> decode_index(std::string_view bytes);
 
 // The lists stored in `path`, or five empty lists when the file is missing, unreadable,
 // malformed or of another version. Never fails, reports nothing.

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "base/channel.h"
 #include "base/oneshot.h"
@@ -28,9 +29,10 @@ struct IndexStats {
   friend bool operator==(const IndexStats&, const IndexStats&) = default;
 };
 
-// Compact JSON, keys in field order: {"total":212,"start_menu":140,...,"elapsed_ms":840}.
-// The payload of "tovima://reindexed" and the reply of "index_stats" and "reindex".
-std::string index_stats_json(const IndexStats& stats);
+// The counts as the pages get them, keys in field order: written compactly,
+// {"total":212,"start_menu":140,...,"elapsed_ms":840}. The payload of "tovima://reindexed"
+// and the reply of "index_stats" and "reindex".
+nlohmann::ordered_json index_stats_value(const IndexStats& stats);
 
 // Numbered in the order listed; the numbers never leave the process.
 enum class IndexRequestKind : std::uint8_t {

@@ -103,7 +103,7 @@ void serve_index_request(IndexRequest request, const IndexerShared& shared, mode
     request.reply->send(stats);  // the waiter may have given up: ignored
     request.reply.reset();
   }
-  if (effects.emit) effects.emit(base::reindexed_event, reindexed_payload(stats));
+  if (effects.emit) effects.emit(base::reindexed_event, index_stats_value(stats));
 }
 
 void indexer_loop(IndexRequestReceiver requests, const IndexerShared& shared, model::Sources kept,

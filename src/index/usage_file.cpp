@@ -154,9 +154,9 @@ model::Usage load_usage_from(const std::filesystem::path& file) {
 }
 
 std::optional<model::Usage> usage_from_text(std::string_view text) {
-  const base::Decoded<JsonValue> parsed = base::parse_strict_json(text);
-  if (const JsonValue* root = std::get_if<JsonValue>(&parsed)) return decode_usage(*root);
-  return std::nullopt;
+  const base::Result<JsonValue> parsed = base::parse_strict_json(text);
+  if (!parsed) return std::nullopt;
+  return decode_usage(parsed.value());
 }
 
 std::string usage_json(const model::Usage& usage) {

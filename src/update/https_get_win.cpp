@@ -102,7 +102,7 @@ class PacedTransfer {
   bool cut_short() const { return elapsed() + limit_tolerance >= step_end_; }
 
   UpdateStatus check(std::uint64_t received, const HttpsUrl& url) { return pace_.check(elapsed(), received, url.text()); }
-  UpdateError failure(const HttpsUrl& url) const { return pace_.failure(url.text()); }
+  std::string failure(const HttpsUrl& url) const { return pace_.failure(url.text()); }
 
  private:
   milliseconds elapsed() const {
@@ -130,14 +130,13 @@ std::string system_text(DWORD code) {
 }
 
 // Words the last WinHTTP failure of `step`; call right after the failing call.
-UpdateError failure(const HttpsUrl& url, const char* step) {
+std::string failure(const HttpsUrl& url, const char* step) {
   const DWORD code = ::GetLastError();
-  return update_error("could not " + std::string(step) + " " + url.text() + ": " +
-                      winhttp_error_text(code, system_text(code)));
+  return "could not " + std::string(step) + " " + url.text() + ": " + winhttp_error_text(code, system_text(code));
 }
 
 // The same for a step run within the pace: one that its limit ended fails with the pace.
-UpdateError paced_failure(const PacedTransfer& transfer, const HttpsUrl& url, const char* step) {
+std::string paced_failure(const PacedTransfer& transfer, const HttpsUrl& url, const char* step) {
   if (transfer.cut_short()) return transfer.failure(url);
   return failure(url, step);
 }
@@ -188,8 +187,8 @@ bool is_redirect(DWORD status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-UpdateError too_large(const HttpsUrl& url, std::size_t max_bytes) {
-  return update_error("the answer from " + url.text() + " is larger than " + std::to_string(max_bytes) + " bytes");
+std::string too_large(const HttpsUrl& url, std::size_t max_bytes) {
+  return "the answer from " + url.text() + " is larger than " + std::to_string(max_bytes) + " bytes";
 }
 
 }  // namespace
@@ -230,13 +229,13 @@ UpdateStatus https_get(const HttpsUrl& start, std::size_t max_bytes, TransferPac
     if (!status) return failure(url, "read the answer from");
     if (is_redirect(*status)) {
       const std::optional<std::wstring> location = text_header(request.get(), WINHTTP_QUERY_LOCATION);
-      if (!location) return update_error(url.text() + " redirects without a location");
-      UpdateResult<HttpsUrl> next = resolve_redirect(url, sys::to_utf8(*location));
-      if (auto* error = std::get_if<UpdateError>(&next)) return update_error("refused a redirect from " + url.text() + ": " + error->text);
-      url = std::get<HttpsUrl>(std::move(next));
+      if (!location) return url.text() + " redirects without a location";
+      base::Result<HttpsUrl> next = resolve_redirect(url, sys::to_utf8(*location));
+      if (!next) return "refused a redirect from " + url.text() + ": " + next.error();
+      url = std::move(next).value();
       continue;
     }
-    if (*status != 200) return update_error(url.text() + " answered HTTP " + std::to_string(*status));
+    if (*status != 200) return url.text() + " answered HTTP " + std::to_string(*status);
 
     if (const std::optional<std::wstring> length = text_header(request.get(), WINHTTP_QUERY_CONTENT_LENGTH)) {
       // A declared length over the limit is refused before reading; an unreadable one is
@@ -266,7 +265,7 @@ UpdateStatus https_get(const HttpsUrl& start, std::size_t max_bytes, TransferPac
       if (UpdateStatus error = sink(std::string_view(buffer.data(), read))) return error;
     }
   }
-  return update_error("too many redirects from " + start.text());
+  return "too many redirects from " + start.text();
 }
 
 }  // namespace tovima::update

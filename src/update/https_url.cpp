@@ -21,12 +21,12 @@ bool is_ipv6_char(char c) {
 // Printable ASCII without blanks: what may stand in a path or query as sent on the wire.
 bool is_path_char(char c) { return c > ' ' && c < 0x7f; }
 
-UpdateError bad_url(std::string_view text, std::string_view why) {
-  return update_error("invalid update address \"" + std::string(text.substr(0, 200)) + "\": " + std::string(why));
+base::Failure<std::string> bad_url(std::string_view text, std::string_view why) {
+  return base::fail("invalid update address \"" + std::string(text.substr(0, 200)) + "\": " + std::string(why));
 }
 
 // "host[:port]" followed by the path; `rest` starts right after "//".
-UpdateResult<HttpsUrl> parse_authority_and_path(std::string_view original, std::string_view rest) {
+base::Result<HttpsUrl> parse_authority_and_path(std::string_view original, std::string_view rest) {
   const std::size_t authority_end = std::min(rest.find_first_of("/?#"), rest.size());
   const std::string_view authority = rest.substr(0, authority_end);
   std::string_view path = rest.substr(authority_end);
@@ -89,7 +89,7 @@ std::string HttpsUrl::text() const {
   return out + path_and_query;
 }
 
-UpdateResult<HttpsUrl> parse_https_url(std::string_view text) {
+base::Result<HttpsUrl> parse_https_url(std::string_view text) {
   if (text.size() > max_url_length) return bad_url(text, "too long");
   if (text.size() < https_scheme.size() ||
       !base::equals_ignoring_ascii_case(text.substr(0, https_scheme.size()), https_scheme)) {
@@ -98,7 +98,7 @@ UpdateResult<HttpsUrl> parse_https_url(std::string_view text) {
   return parse_authority_and_path(text, text.substr(https_scheme.size()));
 }
 
-UpdateResult<HttpsUrl> resolve_redirect(const HttpsUrl& from, std::string_view location) {
+base::Result<HttpsUrl> resolve_redirect(const HttpsUrl& from, std::string_view location) {
   if (location.size() > max_url_length) return bad_url(location, "too long");
   if (location.substr(0, 2) == "//") return parse_authority_and_path(location, location.substr(2));
   if (!location.empty() && location.front() == '/') {

@@ -20,11 +20,11 @@ struct HttpsUrl {
   std::string text() const;  // the URL written back, port only when not 443
 };
 
-UpdateResult<HttpsUrl> parse_https_url(std::string_view text);
+base::Result<HttpsUrl> parse_https_url(std::string_view text);
 
 // Where a redirect's Location header leads from `from`: an absolute https URL, a
 // scheme-relative "//host/..." (kept on HTTPS) or an absolute path on the same server.
 // Anything else, plain HTTP in particular, is an error.
-UpdateResult<HttpsUrl> resolve_redirect(const HttpsUrl& from, std::string_view location);
+base::Result<HttpsUrl> resolve_redirect(const HttpsUrl& from, std::string_view location);
 
 }  // namespace tovima::update

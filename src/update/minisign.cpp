@@ -26,8 +26,10 @@ void ensure_sodium() {
   (void)ready;
 }
 
-UpdateError bad_key(std::string why) { return update_error("invalid update public key: " + why); }
-UpdateError bad_signature(std::string why) { return update_error("invalid package signature: " + why); }
+base::Failure<std::string> bad_key(const std::string& why) { return base::fail("invalid update public key: " + why); }
+base::Failure<std::string> bad_signature(const std::string& why) {
+  return base::fail("invalid package signature: " + why);
+}
 
 std::optional<std::string> decode_base64(std::string_view text, std::size_t max_bytes) {
   if (text.size() > (max_bytes / 3 + 2) * 4) return std::nullopt;
@@ -74,13 +76,13 @@ std::string key_id_text(const KeyId& id) {
   return out;
 }
 
-UpdateResult<MinisignPublicKey> parse_public_key(std::string_view settings_value) {
+base::Result<MinisignPublicKey> parse_public_key(std::string_view settings_value) {
   const std::optional<std::string> file = decode_base64(settings_value, max_file_bytes);
   if (!file) return bad_key("not base64");
   return parse_public_key_file(*file);
 }
 
-UpdateResult<MinisignPublicKey> parse_public_key_file(std::string_view file_text) {
+base::Result<MinisignPublicKey> parse_public_key_file(std::string_view file_text) {
   if (file_text.size() > max_file_bytes) return bad_key("too long");
   const std::vector<std::string_view> lines = lines_of(file_text);
   if (lines.size() != 2) return bad_key("expected 2 lines, found " + std::to_string(lines.size()));
@@ -94,13 +96,13 @@ UpdateResult<MinisignPublicKey> parse_public_key_file(std::string_view file_text
   return key;
 }
 
-UpdateResult<MinisignSignature> parse_signature(std::string_view description_value) {
+base::Result<MinisignSignature> parse_signature(std::string_view description_value) {
   const std::optional<std::string> file = decode_base64(description_value, max_file_bytes);
   if (!file) return bad_signature("not base64");
   return parse_signature_file(*file);
 }
 
-UpdateResult<MinisignSignature> parse_signature_file(std::string_view file_text) {
+base::Result<MinisignSignature> parse_signature_file(std::string_view file_text) {
   if (file_text.size() > max_file_bytes) return bad_signature("too long");
   const std::vector<std::string_view> lines = lines_of(file_text);
   if (lines.size() != 4) return bad_signature("expected 4 lines, found " + std::to_string(lines.size()));
@@ -149,15 +151,15 @@ void PackageVerifier::update(std::string_view bytes) {
 UpdateStatus verify_trusted_comment(const MinisignPublicKey& key, const MinisignSignature& signature) {
   ensure_sodium();
   if (signature.key_id != key.key_id) {
-    return update_error("the package was signed with key " + key_id_text(signature.key_id) +
-                        ", not with the configured key " + key_id_text(key.key_id));
+    return "the package was signed with key " + key_id_text(signature.key_id) + ", not with the configured key " +
+           key_id_text(key.key_id);
   }
   std::string signed_comment(reinterpret_cast<const char*>(signature.signature.data()), signature.signature.size());
   signed_comment += signature.trusted_comment;
   if (crypto_sign_verify_detached(signature.global_signature.data(),
                                   reinterpret_cast<const unsigned char*>(signed_comment.data()),
                                   signed_comment.size(), key.key.data()) != 0) {
-    return update_error("the signature's trusted comment does not verify");
+    return "the signature's trusted comment does not verify";
   }
   return std::nullopt;
 }
@@ -174,7 +176,7 @@ UpdateStatus PackageVerifier::finish() {
                                            reinterpret_cast<const unsigned char*>(whole_.data()), whole_.size(),
                                            key_.key.data());
   }
-  if (verified != 0) return update_error("the package's signature does not verify");
+  if (verified != 0) return "the package's signature does not verify";
   return verify_trusted_comment(key_, signature_);
 }
 

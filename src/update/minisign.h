@@ -44,12 +44,12 @@ struct MinisignSignature {
 std::string key_id_text(const KeyId& id);
 
 // From the updater settings' one-line form (base64 of the key file).
-UpdateResult<MinisignPublicKey> parse_public_key(std::string_view settings_value);
-UpdateResult<MinisignPublicKey> parse_public_key_file(std::string_view file_text);
+base::Result<MinisignPublicKey> parse_public_key(std::string_view settings_value);
+base::Result<MinisignPublicKey> parse_public_key_file(std::string_view file_text);
 
 // From the release description's form (base64 of the ".minisig" file).
-UpdateResult<MinisignSignature> parse_signature(std::string_view description_value);
-UpdateResult<MinisignSignature> parse_signature_file(std::string_view file_text);
+base::Result<MinisignSignature> parse_signature(std::string_view description_value);
+base::Result<MinisignSignature> parse_signature_file(std::string_view file_text);
 
 // Whether the signature is by `key` and its trusted comment is the one signed with it (the
 // global signature). Needs no package, so a release's comment is read before its download.

@@ -29,14 +29,14 @@ std::string quoted(std::string_view text) {
   return out + "\"";
 }
 
-UpdateError not_in_form(std::string_view text) {
-  return update_error("the signature's trusted comment " + quoted(text) + " is not of the form \"" +
-                      std::string(release_comment_prefix) + " version:<version> file:<file name>\"");
+base::Failure<std::string> not_in_form(std::string_view text) {
+  return base::fail("the signature's trusted comment " + quoted(text) + " is not of the form \"" +
+                    std::string(release_comment_prefix) + " version:<version> file:<file name>\"");
 }
 
 }  // namespace
 
-UpdateResult<ReleaseComment> parse_release_comment(std::string_view text) {
+base::Result<ReleaseComment> parse_release_comment(std::string_view text) {
   // Exactly three fields separated by single blanks.
   const std::size_t first = text.find(' ');
   if (first == std::string_view::npos) return not_in_form(text);
@@ -63,16 +63,15 @@ std::string_view published_file_name(std::string_view path_and_query) {
 }
 
 UpdateStatus check_release_comment(std::string_view text, std::string_view version, std::string_view file) {
-  UpdateResult<ReleaseComment> parsed = parse_release_comment(text);
-  if (auto* error = std::get_if<UpdateError>(&parsed)) return *error;
-  const ReleaseComment& comment = std::get<ReleaseComment>(parsed);
+  const base::Result<ReleaseComment> parsed = parse_release_comment(text);
+  if (!parsed) return parsed.error();
+  const ReleaseComment& comment = parsed.value();
   if (comment.version != version) {
-    return update_error("the package is signed as version " + comment.version + ", but the release description offers " +
-                        std::string(version));
+    return "the package is signed as version " + comment.version + ", but the release description offers " +
+           std::string(version);
   }
   if (comment.file != file) {
-    return update_error("the package is signed as " + comment.file + ", but the release description names " +
-                        quoted(file));
+    return "the package is signed as " + comment.file + ", but the release description names " + quoted(file);
   }
   return std::nullopt;
 }

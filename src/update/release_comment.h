@@ -29,7 +29,7 @@ struct ReleaseComment {
   std::string file;
 };
 
-UpdateResult<ReleaseComment> parse_release_comment(std::string_view text);
+base::Result<ReleaseComment> parse_release_comment(std::string_view text);
 
 // The last segment of a URL's path, without the query: the name a package is published
 // under ("tovima-1.0.2-setup.exe" for "/releases/tovima-1.0.2-setup.exe?x=1").

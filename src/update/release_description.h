@@ -33,7 +33,7 @@ struct ReleaseDescription {
   std::string signature;  // base64 of its ".minisig" file, as published
 };
 
-UpdateResult<ReleaseDescription> parse_release_description(std::string_view text,
+base::Result<ReleaseDescription> parse_release_description(std::string_view text,
                                                            std::string_view platform = windows_platform_key);
 
 }  // namespace tovima::update

@@ -5,17 +5,19 @@ namespace {
 
 class UnsupportedPlatform final : public UpdatePlatform {
  public:
-  UpdateResult<std::string> fetch(const HttpsUrl&, std::size_t, TransferPace) override { return unsupported(); }
-  UpdateResult<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl&, std::size_t, std::string_view,
+  base::Result<std::string> fetch(const HttpsUrl&, std::size_t, TransferPace) override {
+    return base::fail(unsupported());
+  }
+  base::Result<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl&, std::size_t, std::string_view,
                                                             TransferPace) override {
-    return unsupported();
+    return base::fail(unsupported());
   }
   void remove_leftover_downloads() override {}
   UpdateStatus start_installer(DownloadedPackage&, const std::vector<std::string>&) override { return unsupported(); }
   void exit_process() override {}
 
  private:
-  static UpdateError unsupported() { return update_error("updates are installed only on Windows"); }
+  static std::string unsupported() { return "updates are installed only on Windows"; }
 };
 
 }  // namespace

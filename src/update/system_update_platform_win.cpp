@@ -32,10 +32,10 @@ std::optional<std::filesystem::path> temporary_folder() {
 }
 
 // A new folder of our own under the user's temporary folder (download_folder.h).
-UpdateResult<std::filesystem::path> make_private_folder() {
+base::Result<std::filesystem::path> make_private_folder() {
   const std::optional<std::filesystem::path> temp = temporary_folder();
-  if (!temp) return update_error("no temporary folder: " + last_error_text());
-  if (sodium_init() < 0) return update_error("no source of random numbers");
+  if (!temp) return base::fail("no temporary folder: " + last_error_text());
+  if (sodium_init() < 0) return base::fail("no source of random numbers");
   for (int attempt = 0; attempt < 8; ++attempt) {
     std::array<unsigned char, 8> random;
     randombytes_buf(random.data(), random.size());
@@ -43,7 +43,7 @@ UpdateResult<std::filesystem::path> make_private_folder() {
     if (::CreateDirectoryW(folder.c_str(), nullptr)) return folder;
     if (::GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
-  return update_error("could not create a temporary folder for the update: " + last_error_text());
+  return base::fail("could not create a temporary folder for the update: " + last_error_text());
 }
 
 // Removes a leftover download folder with its files. A file that cannot be removed (the
@@ -82,12 +82,12 @@ class PackageFile final : public DownloadedPackage {
     // delete the file, so the installer started later is the file that was verified.
     held_.reset(::CreateFileW(file_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!held_) return update_error("could not open the downloaded package: " + last_error_text());
+    if (!held_) return "could not open the downloaded package: " + last_error_text();
     std::vector<char> buffer(64 * 1024);
     while (true) {
       DWORD read = 0;
       if (!::ReadFile(held_.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
-        return update_error("could not read the downloaded package: " + last_error_text());
+        return "could not read the downloaded package: " + last_error_text();
       }
       if (read == 0) return std::nullopt;
       sink(std::string_view(buffer.data(), read));
@@ -103,36 +103,38 @@ class PackageFile final : public DownloadedPackage {
 
 class WindowsUpdatePlatform final : public UpdatePlatform {
  public:
-  UpdateResult<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes, TransferPace pace) override {
+  base::Result<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes, TransferPace pace) override {
     std::string body;
     UpdateStatus error = https_get(url, max_bytes, pace, [&](std::string_view bytes) -> UpdateStatus {
       body.append(bytes);
       return std::nullopt;
     });
-    if (error) return *error;
+    if (error) return base::fail(std::move(*error));
     return body;
   }
 
-  UpdateResult<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl& url, std::size_t max_bytes,
+  base::Result<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl& url, std::size_t max_bytes,
                                                             std::string_view file_name, TransferPace pace) override {
-    UpdateResult<std::filesystem::path> folder = make_private_folder();
-    if (auto* error = std::get_if<UpdateError>(&folder)) return *error;
-    const std::filesystem::path& folder_path = std::get<std::filesystem::path>(folder);
+    base::Result<std::filesystem::path> folder = make_private_folder();
+    if (!folder) return base::fail(std::move(folder).error());
+    const std::filesystem::path& folder_path = folder.value();
     auto package = std::make_unique<PackageFile>(folder_path, folder_path / sys::to_utf16(file_name));
 
     UniqueFileHandle out(::CreateFileW(package->file().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out) return update_error("could not create the download file: " + last_error_text());
+    if (!out) return base::fail("could not create the download file: " + last_error_text());
     UpdateStatus error = https_get(url, max_bytes, pace, [&](std::string_view bytes) -> UpdateStatus {
       DWORD written = 0;
       if (!::WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
           written != bytes.size()) {
-        return update_error("could not write the downloaded package: " + last_error_text());
+        return "could not write the downloaded package: " + last_error_text();
       }
       return std::nullopt;
     });
-    if (error) return *error;
-    if (!::FlushFileBuffers(out.get())) return update_error("could not write the downloaded package: " + last_error_text());
+    if (error) return base::fail(std::move(*error));
+    if (!::FlushFileBuffers(out.get())) {
+      return base::fail("could not write the downloaded package: " + last_error_text());
+    }
     return std::unique_ptr<DownloadedPackage>(std::move(package));
   }
 
@@ -147,7 +149,7 @@ class WindowsUpdatePlatform final : public UpdatePlatform {
     info.lpFile = file.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExW(&info)) return update_error("could not start the installer: " + last_error_text());
+    if (!::ShellExecuteExW(&info)) return "could not start the installer: " + last_error_text();
     package.mark_started();
     return std::nullopt;
   }

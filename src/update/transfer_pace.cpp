@@ -41,10 +41,10 @@ UpdateStatus TransferPace::check(std::chrono::milliseconds elapsed, std::uint64_
   return std::nullopt;
 }
 
-UpdateError TransferPace::failure(const std::string& url) const {
-  if (is_deadline()) return update_error("no complete answer from " + url + " within " + duration_text(span_));
-  return update_error("the download from " + url + " was slower than " + std::to_string(bytes_per_second_) +
-                      " bytes per second for " + duration_text(span_));
+std::string TransferPace::failure(const std::string& url) const {
+  if (is_deadline()) return "no complete answer from " + url + " within " + duration_text(span_);
+  return "the download from " + url + " was slower than " + std::to_string(bytes_per_second_) +
+         " bytes per second for " + duration_text(span_);
 }
 
 }  // namespace tovima::update

@@ -49,7 +49,7 @@ class TransferPace {
   UpdateStatus check(std::chrono::milliseconds elapsed, std::uint64_t received, const std::string& url);
 
   // The error for a step that the pace's limit cut short.
-  UpdateError failure(const std::string& url) const;
+  std::string failure(const std::string& url) const;
 
   bool is_deadline() const { return bytes_per_second_ == 0; }
   std::chrono::milliseconds span() const { return span_; }

@@ -8,9 +8,9 @@ asio::awaitable<void> update_loop(UpdateLoopSteps steps) {
   co_await steps.sleep(first_check_delay);
   while (true) {
     const CheckOutcome outcome = co_await steps.check();
-    if (const auto* error = std::get_if<UpdateError>(&outcome)) {
-      steps.write_line("tovima: checagem de atualizacao falhou: " + error->text);
-    } else if (const auto& version = std::get<std::optional<std::string>>(outcome)) {
+    if (!outcome) {
+      steps.write_line("tovima: checagem de atualizacao falhou: " + outcome.error());
+    } else if (const std::optional<std::string>& version = outcome.value()) {
       steps.write_line("tovima: versao " + *version + " disponivel");
       // The 40th failed test is still followed by its sleep, so the final test comes
       // 1,800 seconds after the first when the launcher never becomes idle.
@@ -20,7 +20,7 @@ asio::awaitable<void> update_loop(UpdateLoopSteps steps) {
       }
       if (co_await steps.is_idle()) {
         if (const UpdateStatus error = co_await steps.install()) {
-          steps.write_line("tovima: atualizacao falhou: " + error->text);
+          steps.write_line("tovima: atualizacao falhou: " + *error);
         }
       }
     }

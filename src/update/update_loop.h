@@ -27,7 +27,7 @@ inline constexpr int idle_attempts = 40;
 inline constexpr std::chrono::seconds cycle_delay{21600};
 
 // What a check found: the version text of a newer release, nothing, or the error.
-using CheckOutcome = UpdateResult<std::optional<std::string>>;
+using CheckOutcome = base::Result<std::optional<std::string>>;
 
 struct UpdateLoopSteps {
   std::function<asio::awaitable<void>(std::chrono::seconds)> sleep;

@@ -35,11 +35,11 @@ class UpdatePlatform {
   // GET over HTTPS with certificate checks; redirects only to https addresses; the body of
   // a 200 answer, refused as soon as it exceeds `max_bytes`, and ended with the pace's
   // error as soon as the transfer falls behind `pace`.
-  virtual UpdateResult<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes, TransferPace pace) = 0;
+  virtual base::Result<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes, TransferPace pace) = 0;
 
   // The same request streamed into a new file named `file_name` in a new private temporary
   // folder.
-  virtual UpdateResult<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl& url, std::size_t max_bytes,
+  virtual base::Result<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl& url, std::size_t max_bytes,
                                                                     std::string_view file_name, TransferPace pace) = 0;
 
   // Removes the temporary folders that earlier downloads left behind (the installer that

@@ -47,14 +47,14 @@ struct UpdaterConfig {
 class Updater {
  public:
   // Reads and checks the settings; `platform` must outlive the updater.
-  static UpdateResult<Updater> create(const UpdaterConfig& config, UpdatePlatform& platform);
+  static base::Result<Updater> create(const UpdaterConfig& config, UpdatePlatform& platform);
 
   // The release description of a newer release, nothing when the endpoint names no newer
   // version (an older or the same one), or an error. A newer release whose signature's
   // trusted comment does not verify or does not name its version and file is an error.
   // Endpoints are asked in order until one answers with a usable description; the error
   // is the last one's.
-  UpdateResult<std::optional<ReleaseDescription>> check() const;
+  base::Result<std::optional<ReleaseDescription>> check() const;
 
   // Checks the release's trusted comment again, downloads, verifies and starts the
   // release's installer, then ends the process. Returns only with an error (or, with a
@@ -67,7 +67,7 @@ class Updater {
 
   // The release's signature, once its trusted comment verifies, names the release's
   // version and file, and that version is newer than ours.
-  UpdateResult<MinisignSignature> vouched_signature(const ReleaseDescription& release) const;
+  base::Result<MinisignSignature> vouched_signature(const ReleaseDescription& release) const;
 
   SemanticVersion current_;
   std::vector<HttpsUrl> endpoints_;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace tovima::base {
@@ -54,8 +53,8 @@ TEST(BrotliDecode, GivesTheBytesOfAStreamOfTheDeclaredSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto decoded = brotli_decode(c.stream, c.expected.size());
-    ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
-    EXPECT_EQ(std::get<std::string>(decoded), c.expected);
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded.value(), c.expected);
   }
 }
 
@@ -85,8 +84,8 @@ TEST(BrotliDecode, NamesWhyAStreamIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto decoded = brotli_decode(c.stream, c.declared_size);
-    ASSERT_TRUE(std::holds_alternative<BrotliError>(decoded));
-    EXPECT_EQ(std::get<BrotliError>(decoded), c.expected);
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_EQ(decoded.error(), c.expected);
   }
 }
 
@@ -98,8 +97,8 @@ TEST(BrotliDecode, RefusesEveryStreamWithOneByteFlippedOrDecodesItToTheDeclaredS
       std::vector<std::uint8_t> stream = compressed_tovimas;
       stream[at] ^= static_cast<std::uint8_t>(1 << bit);
       const auto decoded = brotli_decode(stream, tovimas().size());
-      if (const auto* text = std::get_if<std::string>(&decoded)) {
-        EXPECT_EQ(text->size(), tovimas().size()) << "byte " << at << " bit " << bit;
+      if (decoded) {
+        EXPECT_EQ(decoded.value().size(), tovimas().size()) << "byte " << at << " bit " << bit;
       }
     }
   }

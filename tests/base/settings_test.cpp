@@ -3,7 +3,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <variant>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -47,8 +46,8 @@ std::string nested_arrays(std::size_t levels) { return std::string(levels, '[') 
 
 // Decodes by the file rules; a failure counts as the default record, as load_settings does.
 Settings decode_or_default(std::string_view text) {
-  Decoded<Settings> decoded = settings_from_text(text);
-  if (const Settings* settings = std::get_if<Settings>(&decoded)) return *settings;
+  Result<Settings> decoded = settings_from_text(text);
+  if (decoded) return decoded.value();
   return Settings{};
 }
 
@@ -157,9 +156,9 @@ TEST(SettingsFromText, AppliesTheFileRules) {
 }
 
 TEST(SettingsFromText, NamesTheProblemOfAFailure) {
-  Decoded<Settings> decoded = settings_from_text("{\"hotkey\": null}");
-  ASSERT_TRUE(std::holds_alternative<DecodeError>(decoded));
-  EXPECT_NE(std::get<DecodeError>(decoded).what.find("hotkey"), std::string::npos);
+  Result<Settings> decoded = settings_from_text("{\"hotkey\": null}");
+  ASSERT_FALSE(decoded.ok());
+  EXPECT_NE(decoded.error().find("hotkey"), std::string::npos);
 }
 
 TEST(SettingsFromValue, DecodesTheParsedArgument) {
@@ -198,12 +197,12 @@ TEST(SettingsFromValue, DecodesTheParsedArgument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Decoded<Settings> decoded = settings_from_value(c.value);
-    ASSERT_EQ(std::holds_alternative<Settings>(decoded), c.decodes);
+    Result<Settings> decoded = settings_from_value(c.value);
+    ASSERT_EQ(decoded.ok(), c.decodes);
     if (c.decodes) {
-      EXPECT_EQ(std::get<Settings>(decoded), c.expected);
+      EXPECT_EQ(decoded.value(), c.expected);
     } else {
-      EXPECT_FALSE(std::get<DecodeError>(decoded).what.empty());
+      EXPECT_FALSE(decoded.error().empty());
     }
   }
 }

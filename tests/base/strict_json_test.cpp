@@ -1,7 +1,6 @@
 #include "base/strict_json.h"
 
 #include <string>
-#include <variant>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,12 +12,12 @@ using Kind = JsonValue::Kind;
 
 std::string nested_arrays(std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
 
-bool parses(std::string_view text) { return std::holds_alternative<JsonValue>(parse_strict_json(text)); }
+bool parses(std::string_view text) { return parse_strict_json(text).ok(); }
 
 TEST(ParseStrictJson, KeepsRepeatedKeysInDocumentOrder) {
-  const Decoded<JsonValue> parsed = parse_strict_json(R"({"b": 1, "a": 2, "b": 3})");
-  ASSERT_TRUE(std::holds_alternative<JsonValue>(parsed));
-  const JsonValue& root = std::get<JsonValue>(parsed);
+  const Result<JsonValue> parsed = parse_strict_json(R"({"b": 1, "a": 2, "b": 3})");
+  ASSERT_TRUE(parsed.ok());
+  const JsonValue& root = parsed.value();
   ASSERT_EQ(root.kind, Kind::Object);
   ASSERT_EQ(root.members.size(), 3u);
   EXPECT_EQ(root.members[0].key, "b");
@@ -46,10 +45,10 @@ TEST(ParseStrictJson, TellsNumberKindsApart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const Decoded<JsonValue> parsed = parse_strict_json(c.text);
-    ASSERT_TRUE(std::holds_alternative<JsonValue>(parsed));
-    EXPECT_EQ(std::get<JsonValue>(parsed).kind, c.kind);
-    EXPECT_EQ(json_unsigned(std::get<JsonValue>(parsed)), c.as_unsigned);
+    const Result<JsonValue> parsed = parse_strict_json(c.text);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.value().kind, c.kind);
+    EXPECT_EQ(json_unsigned(parsed.value()), c.as_unsigned);
   }
 }
 
@@ -91,9 +90,9 @@ TEST(ParseStrictJson, RefusesWhatRfc8259Refuses) {
 
 TEST(JsonValueFrom, CopiesAParsedValueWithTheSameKinds) {
   const nlohmann::json value = {{"n", -2}, {"u", 3}, {"f", 1.5}, {"s", "x"}, {"a", {true, nullptr}}};
-  const Decoded<JsonValue> converted = json_value_from(value);
-  ASSERT_TRUE(std::holds_alternative<JsonValue>(converted));
-  const JsonValue& root = std::get<JsonValue>(converted);
+  const Result<JsonValue> converted = json_value_from(value);
+  ASSERT_TRUE(converted.ok());
+  const JsonValue& root = converted.value();
   ASSERT_EQ(root.kind, Kind::Object);
   ASSERT_EQ(root.members.size(), 5u);
   // nlohmann's objects are sorted by key.
@@ -108,8 +107,8 @@ TEST(JsonValueFrom, CopiesAParsedValueWithTheSameKinds) {
 }
 
 TEST(JsonValueFrom, RefusesNestingBeyondTheLimit) {
-  EXPECT_TRUE(std::holds_alternative<JsonValue>(json_value_from(nlohmann::json::parse(nested_arrays(127)))));
-  EXPECT_TRUE(std::holds_alternative<DecodeError>(json_value_from(nlohmann::json::parse(nested_arrays(128)))));
+  EXPECT_TRUE(json_value_from(nlohmann::json::parse(nested_arrays(127))).ok());
+  EXPECT_FALSE(json_value_from(nlohmann::json::parse(nested_arrays(128))).ok());
 }
 
 TEST(ParseBoundedJson, LeavesOutWhatNestsTooDeepAndKeepsTheRest) {

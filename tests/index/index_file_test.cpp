@@ -92,8 +92,8 @@ TEST(IndexEncoding, UsesTheShortestIntegerForms) {
 TEST(IndexEncoding, RoundTripsEveryField) {
   const model::Sources sources = sample_sources();
   auto decoded = decode_index(encode_index(sources, 1'765'000'000));
-  ASSERT_TRUE(std::holds_alternative<IndexFile>(decoded));
-  const auto& file = std::get<IndexFile>(decoded);
+  ASSERT_TRUE(decoded.ok());
+  const auto& file = decoded.value();
   EXPECT_EQ(file.version, 3u);
   EXPECT_EQ(file.saved_at, 1'765'000'000u);
   EXPECT_EQ(file.sources, sources);
@@ -156,11 +156,10 @@ TEST(IndexDecoding, AcceptsOrRejectsEachMalformedInput) {
     SCOPED_TRACE(c.name);
     auto result = decode_index(bytes(c.input));
     if (c.error) {
-      ASSERT_TRUE(std::holds_alternative<DecodeError>(result));
-      EXPECT_EQ(std::get<DecodeError>(result), *c.error)
-          << decode_error_text(std::get<DecodeError>(result));
+      ASSERT_FALSE(result.ok());
+      EXPECT_EQ(result.error(), *c.error) << decode_error_text(result.error());
     } else {
-      EXPECT_TRUE(std::holds_alternative<IndexFile>(result));
+      EXPECT_TRUE(result.ok());
     }
   }
 }
@@ -180,8 +179,8 @@ TEST(IndexDecoding, LeavesOutEntriesWhoseIdentifierIsNotOne) {
     target.insert(target.begin(), entry);  // before the good ones, so decoding goes on past it
   }
   auto decoded = decode_index(encode_index(stored, 5));
-  ASSERT_TRUE(std::holds_alternative<IndexFile>(decoded));
-  EXPECT_EQ(std::get<IndexFile>(decoded).sources, good);
+  ASSERT_TRUE(decoded.ok());
+  EXPECT_EQ(decoded.value().sources, good);
 }
 
 class IndexFileOnDisk : public ::testing::Test {

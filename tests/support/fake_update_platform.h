@@ -33,26 +33,26 @@ class FakeUpdatePlatform final : public update::UpdatePlatform {
   int leftover_removals = 0;
   std::string downloaded_name;
   std::optional<std::vector<std::string>> started_with;  // the installer's arguments
-  std::optional<update::UpdateError> start_error;
+  update::UpdateStatus start_error;
   bool exited = false;
 
-  update::UpdateResult<std::string> fetch(const update::HttpsUrl& url, std::size_t max_bytes,
-                                          update::TransferPace pace) override {
+  base::Result<std::string> fetch(const update::HttpsUrl& url, std::size_t max_bytes,
+                                  update::TransferPace pace) override {
     requests.push_back(url.text());
     limits.push_back(max_bytes);
     paces.push_back(pace);
     const auto found = bodies.find(url.text());
-    if (found == bodies.end()) return update::update_error("could not connect to " + url.host);
+    if (found == bodies.end()) return base::fail("could not connect to " + url.host);
     return found->second;
   }
-  update::UpdateResult<std::unique_ptr<update::DownloadedPackage>> download(const update::HttpsUrl& url,
-                                                                            std::size_t max_bytes,
-                                                                            std::string_view file_name,
-                                                                            update::TransferPace pace) override {
+  base::Result<std::unique_ptr<update::DownloadedPackage>> download(const update::HttpsUrl& url,
+                                                                    std::size_t max_bytes,
+                                                                    std::string_view file_name,
+                                                                    update::TransferPace pace) override {
     downloaded_name = std::string(file_name);
-    update::UpdateResult<std::string> body = fetch(url, max_bytes, pace);
-    if (auto* error = std::get_if<update::UpdateError>(&body)) return *error;
-    return std::unique_ptr<update::DownloadedPackage>(std::make_unique<Package>(std::get<std::string>(body)));
+    base::Result<std::string> body = fetch(url, max_bytes, pace);
+    if (!body) return base::fail(std::move(body).error());
+    return std::unique_ptr<update::DownloadedPackage>(std::make_unique<Package>(std::move(body).value()));
   }
   update::UpdateStatus start_installer(update::DownloadedPackage&, const std::vector<std::string>& arguments) override {
     if (start_error) return start_error;

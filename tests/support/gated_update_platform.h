@@ -45,15 +45,15 @@ class GatedUpdatePlatform final : public update::UpdatePlatform {
     return order_;
   }
 
-  update::UpdateResult<std::string> fetch(const update::HttpsUrl& url, std::size_t max_bytes,
-                                          update::TransferPace pace) override {
+  base::Result<std::string> fetch(const update::HttpsUrl& url, std::size_t max_bytes,
+                                  update::TransferPace pace) override {
     pass("fetch " + url.text());
     return answers.fetch(url, max_bytes, pace);
   }
-  update::UpdateResult<std::unique_ptr<update::DownloadedPackage>> download(const update::HttpsUrl& url,
-                                                                            std::size_t max_bytes,
-                                                                            std::string_view file_name,
-                                                                            update::TransferPace pace) override {
+  base::Result<std::unique_ptr<update::DownloadedPackage>> download(const update::HttpsUrl& url,
+                                                                    std::size_t max_bytes,
+                                                                    std::string_view file_name,
+                                                                    update::TransferPace pace) override {
     pass("download " + url.text());
     return answers.download(url, max_bytes, file_name, pace);
   }

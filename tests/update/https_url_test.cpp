@@ -38,14 +38,14 @@ TEST(HttpsUrl, SplitsHttpsAddressesAndRefusesOthers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const UpdateResult<HttpsUrl> result = parse_https_url(c.text);
+    const base::Result<HttpsUrl> result = parse_https_url(c.text);
     if (c.host == nullptr) {
-      ASSERT_TRUE(std::holds_alternative<UpdateError>(result));
-      EXPECT_NE(std::get<UpdateError>(result).text.find("invalid update address"), std::string::npos);
+      ASSERT_FALSE(result.ok());
+      EXPECT_NE(result.error().find("invalid update address"), std::string::npos);
       continue;
     }
-    ASSERT_TRUE(std::holds_alternative<HttpsUrl>(result)) << std::get<UpdateError>(result).text;
-    const HttpsUrl& url = std::get<HttpsUrl>(result);
+    ASSERT_TRUE(result.ok()) << result.error();
+    const HttpsUrl& url = result.value();
     EXPECT_EQ(url.host, c.host);
     EXPECT_EQ(url.port, c.port);
     EXPECT_EQ(url.path_and_query, c.path);
@@ -53,12 +53,12 @@ TEST(HttpsUrl, SplitsHttpsAddressesAndRefusesOthers) {
 }
 
 TEST(HttpsUrl, WritesItselfBack) {
-  EXPECT_EQ(std::get<HttpsUrl>(parse_https_url("https://a.example/x")).text(), "https://a.example/x");
-  EXPECT_EQ(std::get<HttpsUrl>(parse_https_url("https://a.example:444")).text(), "https://a.example:444/");
+  EXPECT_EQ(parse_https_url("https://a.example/x").value().text(), "https://a.example/x");
+  EXPECT_EQ(parse_https_url("https://a.example:444").value().text(), "https://a.example:444/");
 }
 
 TEST(HttpsUrl, FollowsRedirectsOnlyToHttps) {
-  const HttpsUrl from = std::get<HttpsUrl>(parse_https_url("https://a.example:8443/releases/latest.json"));
+  const HttpsUrl from = parse_https_url("https://a.example:8443/releases/latest.json").value();
   struct Case {
     const char* location;
     const char* expected;  // nullptr: refused
@@ -75,12 +75,12 @@ TEST(HttpsUrl, FollowsRedirectsOnlyToHttps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.location);
-    const UpdateResult<HttpsUrl> result = resolve_redirect(from, c.location);
+    const base::Result<HttpsUrl> result = resolve_redirect(from, c.location);
     if (c.expected == nullptr) {
-      EXPECT_TRUE(std::holds_alternative<UpdateError>(result));
+      EXPECT_FALSE(result.ok());
     } else {
-      ASSERT_TRUE(std::holds_alternative<HttpsUrl>(result)) << std::get<UpdateError>(result).text;
-      EXPECT_EQ(std::get<HttpsUrl>(result).text(), c.expected);
+      ASSERT_TRUE(result.ok()) << result.error();
+      EXPECT_EQ(result.value().text(), c.expected);
     }
   }
 }

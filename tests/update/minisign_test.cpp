@@ -27,25 +27,25 @@ std::string with_line(std::string_view file, int index, std::string_view replace
 }
 
 MinisignPublicKey key_from(std::string_view file) {
-  const UpdateResult<MinisignPublicKey> key = parse_public_key_file(file);
-  EXPECT_TRUE(std::holds_alternative<MinisignPublicKey>(key)) << std::get<UpdateError>(key).text;
-  return std::get<MinisignPublicKey>(key);
+  const base::Result<MinisignPublicKey> key = parse_public_key_file(file);
+  EXPECT_TRUE(key.ok()) << key.error();
+  return key.value();
 }
 
 UpdateStatus verify(std::string_view key_file, std::string_view signature_file, std::string_view package) {
-  const UpdateResult<MinisignSignature> signature = parse_signature_file(signature_file);
-  if (auto* error = std::get_if<UpdateError>(&signature)) return *error;
-  return verify_package(key_from(key_file), std::get<MinisignSignature>(signature), package);
+  const base::Result<MinisignSignature> signature = parse_signature_file(signature_file);
+  if (!signature) return signature.error();
+  return verify_package(key_from(key_file), signature.value(), package);
 }
 
 TEST(Minisign, ReadsThePublicKeyInBothForms) {
   const MinisignPublicKey from_file = key_from(fixtures::key_a_file);
   EXPECT_EQ(key_id_text(from_file.key_id), "C60C601C00E9EB8B");  // as minisign printed it
 
-  const UpdateResult<MinisignPublicKey> from_setting = parse_public_key(fixtures::key_a_setting);
-  ASSERT_TRUE(std::holds_alternative<MinisignPublicKey>(from_setting));
-  EXPECT_EQ(std::get<MinisignPublicKey>(from_setting).key_id, from_file.key_id);
-  EXPECT_EQ(std::get<MinisignPublicKey>(from_setting).key, from_file.key);
+  const base::Result<MinisignPublicKey> from_setting = parse_public_key(fixtures::key_a_setting);
+  ASSERT_TRUE(from_setting.ok());
+  EXPECT_EQ(from_setting.value().key_id, from_file.key_id);
+  EXPECT_EQ(from_setting.value().key, from_file.key);
   EXPECT_EQ(fixtures::key_a_setting.size(), 152u);
 }
 
@@ -54,10 +54,10 @@ TEST(Minisign, VerifiesWhatMinisignSigned) {
   EXPECT_EQ(verify(fixtures::key_a_file, fixtures::legacy_by_a, fixtures::package), std::nullopt);
   EXPECT_EQ(verify(fixtures::key_b_file, fixtures::prehashed_by_b, fixtures::package), std::nullopt);
 
-  const auto signature = std::get<MinisignSignature>(parse_signature(base64(fixtures::prehashed_by_a)));
+  const auto signature = parse_signature(base64(fixtures::prehashed_by_a)).value();
   EXPECT_TRUE(signature.prehashed);
   EXPECT_EQ(signature.trusted_comment, "tovima 1.0.2 test release");
-  EXPECT_FALSE(std::get<MinisignSignature>(parse_signature_file(fixtures::legacy_by_a)).prehashed);
+  EXPECT_FALSE(parse_signature_file(fixtures::legacy_by_a).value().prehashed);
 }
 
 TEST(Minisign, AcceptsWindowsLineEndsAndNoFinalLineEnd) {
@@ -74,7 +74,7 @@ TEST(Minisign, AcceptsWindowsLineEndsAndNoFinalLineEnd) {
 
 TEST(Minisign, FeedingInPiecesGivesTheSameAnswer) {
   for (const std::string_view signature_file : {fixtures::prehashed_by_a, fixtures::legacy_by_a}) {
-    const MinisignSignature signature = std::get<MinisignSignature>(parse_signature_file(signature_file));
+    const MinisignSignature signature = parse_signature_file(signature_file).value();
     PackageVerifier verifier(key_from(fixtures::key_a_file), signature);
     for (const char c : fixtures::package) verifier.update(std::string_view(&c, 1));
     EXPECT_EQ(verifier.finish(), std::nullopt);
@@ -134,7 +134,7 @@ TEST(Minisign, RefusesWhatDoesNotVerify) {
     SCOPED_TRACE(c.name);
     const UpdateStatus status = verify(c.key, c.signature, c.package);
     ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(status->text, c.reason);
+    EXPECT_EQ(*status, c.reason);
   }
 }
 
@@ -164,9 +164,9 @@ TEST(Minisign, RefusesMalformedFiles) {
   };
   for (const Case& c : signatures) {
     SCOPED_TRACE(c.name);
-    const UpdateResult<MinisignSignature> result = parse_signature_file(c.file);
-    ASSERT_TRUE(std::holds_alternative<UpdateError>(result));
-    EXPECT_NE(std::get<UpdateError>(result).text.find(c.reason), std::string::npos) << std::get<UpdateError>(result).text;
+    const base::Result<MinisignSignature> result = parse_signature_file(c.file);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find(c.reason), std::string::npos) << result.error();
   }
 
   const std::string key(fixtures::key_a_file);
@@ -179,12 +179,12 @@ TEST(Minisign, RefusesMalformedFiles) {
   };
   for (const Case& c : keys) {
     SCOPED_TRACE(c.name);
-    const UpdateResult<MinisignPublicKey> result = parse_public_key_file(c.file);
-    ASSERT_TRUE(std::holds_alternative<UpdateError>(result));
-    EXPECT_NE(std::get<UpdateError>(result).text.find(c.reason), std::string::npos) << std::get<UpdateError>(result).text;
+    const base::Result<MinisignPublicKey> result = parse_public_key_file(c.file);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find(c.reason), std::string::npos) << result.error();
   }
-  EXPECT_TRUE(std::holds_alternative<UpdateError>(parse_public_key("not base64 at all")));
-  EXPECT_TRUE(std::holds_alternative<UpdateError>(parse_signature(base64("just text"))));
+  EXPECT_FALSE(parse_public_key("not base64 at all").ok());
+  EXPECT_FALSE(parse_signature(base64("just text")).ok());
 }
 
 }  // namespace

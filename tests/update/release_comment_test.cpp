@@ -41,24 +41,23 @@ TEST(ReleaseComment, ReadsOnlyTheFixedForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const UpdateResult<ReleaseComment> result = parse_release_comment(c.text);
+    const base::Result<ReleaseComment> result = parse_release_comment(c.text);
     if (c.version == nullptr) {
-      ASSERT_TRUE(std::holds_alternative<UpdateError>(result));
-      EXPECT_NE(std::get<UpdateError>(result).text.find(k_form_error), std::string::npos)
-          << std::get<UpdateError>(result).text;
+      ASSERT_FALSE(result.ok());
+      EXPECT_NE(result.error().find(k_form_error), std::string::npos) << result.error();
       continue;
     }
-    ASSERT_TRUE(std::holds_alternative<ReleaseComment>(result)) << std::get<UpdateError>(result).text;
-    EXPECT_EQ(std::get<ReleaseComment>(result).version, c.version);
-    EXPECT_EQ(std::get<ReleaseComment>(result).file, c.file);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value().version, c.version);
+    EXPECT_EQ(result.value().file, c.file);
   }
 }
 
 TEST(ReleaseComment, QuotesALongCommentShortened) {
   const std::string text = "x" + std::string(500, 'y');
-  const UpdateResult<ReleaseComment> result = parse_release_comment(text);
-  ASSERT_TRUE(std::holds_alternative<UpdateError>(result));
-  EXPECT_EQ(std::get<UpdateError>(result).text,
+  const base::Result<ReleaseComment> result = parse_release_comment(text);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(),
             "the signature's trusted comment \"x" + std::string(119, 'y') + "...\" " + k_form_error);
 }
 
@@ -85,7 +84,7 @@ TEST(ReleaseComment, NamesWhatDiffersFromTheOffer) {
     SCOPED_TRACE(c.name);
     const UpdateStatus status = check_release_comment(comment, c.version, c.file);
     ASSERT_TRUE(status);
-    EXPECT_EQ(status->text, c.error);
+    EXPECT_EQ(*status, c.error);
   }
 }
 

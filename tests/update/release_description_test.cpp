@@ -18,9 +18,9 @@ constexpr const char* k_full = R"({
 })";
 
 TEST(ReleaseDescription, ReadsTheWindowsEntry) {
-  const UpdateResult<ReleaseDescription> result = parse_release_description(k_full);
-  ASSERT_TRUE(std::holds_alternative<ReleaseDescription>(result)) << std::get<UpdateError>(result).text;
-  const ReleaseDescription& release = std::get<ReleaseDescription>(result);
+  const base::Result<ReleaseDescription> result = parse_release_description(k_full);
+  ASSERT_TRUE(result.ok()) << result.error();
+  const ReleaseDescription& release = result.value();
   EXPECT_EQ(release.version, "1.0.2");
   EXPECT_EQ(release.notes, "Faster search");
   EXPECT_EQ(release.pub_date, "2026-12-17T12:00:00Z");
@@ -29,10 +29,10 @@ TEST(ReleaseDescription, ReadsTheWindowsEntry) {
 }
 
 TEST(ReleaseDescription, WithoutPlatformsTakesTheTopLevelPackage) {
-  const UpdateResult<ReleaseDescription> result = parse_release_description(
+  const base::Result<ReleaseDescription> result = parse_release_description(
       R"({"version":"2.0.0","url":"https://x.example/p.exe","signature":"c2ln","future_key":[1,{}]})");
-  ASSERT_TRUE(std::holds_alternative<ReleaseDescription>(result)) << std::get<UpdateError>(result).text;
-  const ReleaseDescription& release = std::get<ReleaseDescription>(result);
+  ASSERT_TRUE(result.ok()) << result.error();
+  const ReleaseDescription& release = result.value();
   EXPECT_EQ(release.url.text(), "https://x.example/p.exe");
   EXPECT_EQ(release.notes, "");
 }
@@ -79,9 +79,9 @@ TEST(ReleaseDescription, RefusesWhatCannotBeTrusted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const UpdateResult<ReleaseDescription> result = parse_release_description(c.text);
-    ASSERT_TRUE(std::holds_alternative<UpdateError>(result));
-    EXPECT_NE(std::get<UpdateError>(result).text.find(c.reason), std::string::npos) << std::get<UpdateError>(result).text;
+    const base::Result<ReleaseDescription> result = parse_release_description(c.text);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find(c.reason), std::string::npos) << result.error();
   }
 }
 
@@ -89,12 +89,12 @@ TEST(ReleaseDescription, RefusesATextOverTheSizeLimit) {
   const std::string head = R"({"version":"1.0.2","url":"https://x.example/p.exe","signature":"c2ln","notes":")";
   std::string at_limit = head + std::string(max_release_description_bytes - head.size() - 2, 'n') + "\"}";
   ASSERT_EQ(at_limit.size(), max_release_description_bytes);
-  EXPECT_TRUE(std::holds_alternative<ReleaseDescription>(parse_release_description(at_limit)));
+  EXPECT_TRUE(parse_release_description(at_limit).ok());
 
   std::string over = head + std::string(max_release_description_bytes - head.size() - 1, 'n') + "\"}";
-  const UpdateResult<ReleaseDescription> result = parse_release_description(over);
-  ASSERT_TRUE(std::holds_alternative<UpdateError>(result));
-  EXPECT_NE(std::get<UpdateError>(result).text.find("larger than 1048576 bytes"), std::string::npos);
+  const base::Result<ReleaseDescription> result = parse_release_description(over);
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(result.error().find("larger than 1048576 bytes"), std::string::npos);
 }
 
 }  // namespace

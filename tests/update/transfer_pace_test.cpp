@@ -24,8 +24,8 @@ TEST(TransferPace, ADeadlineBoundsEveryWaitAndEndsTheTransferAtIt) {
   EXPECT_EQ(pace.check(milliseconds(59'999), 1'000'000, k_url), std::nullopt);
   const UpdateStatus late = pace.check(milliseconds(60'000), 2'000'000, k_url);
   ASSERT_TRUE(late);
-  EXPECT_EQ(late->text, "no complete answer from https://updates.example/latest.json within 60 seconds");
-  EXPECT_EQ(TransferPace::within(milliseconds(2'500)).failure(k_url).text,
+  EXPECT_EQ(*late, "no complete answer from https://updates.example/latest.json within 60 seconds");
+  EXPECT_EQ(TransferPace::within(milliseconds(2'500)).failure(k_url),
             "no complete answer from https://updates.example/latest.json within 2500 ms");
 }
 
@@ -64,7 +64,7 @@ TEST(TransferPace, ARateIsJudgedOverEachWindow) {
       }
     }
   }
-  EXPECT_EQ(TransferPace::at_least(4096, milliseconds(30'000)).failure(k_url).text,
+  EXPECT_EQ(TransferPace::at_least(4096, milliseconds(30'000)).failure(k_url),
             "the download from https://updates.example/latest.json was slower than 4096 bytes per second for "
             "30 seconds");
 }

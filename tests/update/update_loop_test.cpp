@@ -104,7 +104,7 @@ TEST(UpdateLoop, ChecksAfterThirtySecondsThenEverySixHoursAndStaysQuietWithoutAR
 TEST(UpdateLoop, WritesEachFailedCheckAndWaitsTheFullCycle) {
   FakeClockRun run;
   run.horizon = 30 + 21600;
-  run.checks = {update_error("could not connect to tovima.sarvint.com"), update_error("timed out")};
+  run.checks = {base::fail("could not connect to tovima.sarvint.com"), base::fail("timed out")};
   run.run();
   EXPECT_EQ(run.actions(), (std::vector<std::string>{
                                "t=30 check",
@@ -168,7 +168,7 @@ TEST(UpdateLoop, WritesAFailedInstallAndRetriesOnlyInTheNextCycle) {
   run.horizon = 30 + 21600;
   run.checks = {newer("1.0.2"), newer("1.0.2")};
   run.idle_after = true;
-  run.installs = {update_error("the package's signature does not verify"), std::nullopt};
+  run.installs = {"the package's signature does not verify", std::nullopt};
   run.run();
   EXPECT_EQ(run.actions(),
             (std::vector<std::string>{"t=30 check", "t=30 line tovima: versao 1.0.2 disponivel", "t=30 idle",

@@ -29,9 +29,9 @@ UpdaterConfig config() {
 }
 
 Updater make(FakePlatform& platform, const UpdaterConfig& settings = config()) {
-  UpdateResult<Updater> updater = Updater::create(settings, platform);
-  EXPECT_TRUE(std::holds_alternative<Updater>(updater)) << std::get<UpdateError>(updater).text;
-  return std::get<Updater>(std::move(updater));
+  base::Result<Updater> updater = Updater::create(settings, platform);
+  EXPECT_TRUE(updater.ok()) << updater.error();
+  return std::move(updater).value();
 }
 
 TEST(Updater, RefusesUnusableSettings) {
@@ -57,9 +57,9 @@ TEST(Updater, RefusesUnusableSettings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    UpdateResult<Updater> updater = Updater::create(c.settings, platform);
-    ASSERT_TRUE(std::holds_alternative<UpdateError>(updater));
-    EXPECT_NE(std::get<UpdateError>(updater).text.find(c.reason), std::string::npos);
+    base::Result<Updater> updater = Updater::create(c.settings, platform);
+    ASSERT_FALSE(updater.ok());
+    EXPECT_NE(updater.error().find(c.reason), std::string::npos);
   }
 }
 
@@ -79,8 +79,8 @@ TEST(Updater, ReportsOnlyANewerVersion) {
     platform.bodies[k_endpoint] =
         description(c.offered, std::string_view(c.offered) == "1.0.0" ? fixtures::release_1_0_0 : fixtures::release_1_0_2);
     const auto result = make(platform).check();
-    ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(result))) << std::get<UpdateError>(result).text;
-    const auto& release = std::get<std::optional<ReleaseDescription>>(result);
+    ASSERT_TRUE(result.ok()) << result.error();
+    const auto& release = result.value();
     EXPECT_EQ(release.has_value(), c.newer);
     if (release) {
       EXPECT_EQ(release->version, c.offered);
@@ -120,8 +120,8 @@ TEST(Updater, RefusesANewerOfferThatTheSignatureDoesNotVouchFor) {
     platform.bodies[k_endpoint] = description(c.offered, c.signature_file);
     platform.bodies[k_package_url] = std::string(fixtures::package);
     const auto result = make(platform).check();
-    ASSERT_TRUE(std::holds_alternative<UpdateError>(result));
-    EXPECT_EQ(std::get<UpdateError>(result).text, c.reason);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), c.reason);
     // Nothing is downloaded for it.
     EXPECT_EQ(platform.requests, std::vector<std::string>{k_endpoint});
   }
@@ -144,35 +144,35 @@ TEST(Updater, TakesTheFileNameFromThePackageAddress) {
     FakePlatform platform;
     platform.bodies[k_endpoint] = fixtures::release_description("1.0.2", c.url);
     const auto result = make(platform).check();
-    EXPECT_EQ(std::holds_alternative<std::optional<ReleaseDescription>>(result), c.accepted);
+    EXPECT_EQ(result.ok(), c.accepted);
   }
 }
 
 TEST(Updater, CheckPassesErrorsOnAndTriesTheNextEndpoint) {
   FakePlatform platform;
   const auto unreachable = make(platform).check();
-  ASSERT_TRUE(std::holds_alternative<UpdateError>(unreachable));
-  EXPECT_EQ(std::get<UpdateError>(unreachable).text, "could not connect to updates.example");
+  ASSERT_FALSE(unreachable.ok());
+  EXPECT_EQ(unreachable.error(), "could not connect to updates.example");
 
   platform.bodies[k_endpoint] = "<html>not found</html>";
   const auto garbage = make(platform).check();
-  ASSERT_TRUE(std::holds_alternative<UpdateError>(garbage));
-  EXPECT_NE(std::get<UpdateError>(garbage).text.find("invalid release description"), std::string::npos);
+  ASSERT_FALSE(garbage.ok());
+  EXPECT_NE(garbage.error().find("invalid release description"), std::string::npos);
 
   UpdaterConfig two = config();
   two.endpoints = {"https://down.example/latest.json", k_endpoint};
   platform.requests.clear();
   platform.bodies[k_endpoint] = description("1.0.2");
   const auto second = make(platform, two).check();
-  ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(second)));
-  EXPECT_TRUE(std::get<std::optional<ReleaseDescription>>(second).has_value());
+  ASSERT_TRUE(second.ok());
+  EXPECT_TRUE(second.value().has_value());
   EXPECT_EQ(platform.requests, (std::vector<std::string>{"https://down.example/latest.json", k_endpoint}));
 }
 
 ReleaseDescription release_with(std::string_view signature_file) {
   FakePlatform platform;
   platform.bodies[k_endpoint] = description("1.0.2", signature_file);
-  return *std::get<std::optional<ReleaseDescription>>(make(platform).check());
+  return *make(platform).check().value();
 }
 
 // The configured switches, then the one that tells the installer to start the launcher
@@ -198,7 +198,7 @@ TEST(Updater, BoundsTheDescriptionByItsDeadlineAndThePackageByItsRate) {
   platform.bodies[k_endpoint] = description("1.0.2");
   platform.bodies[k_package_url] = std::string(fixtures::package);
   const Updater updater = make(platform);
-  updater.download_and_install(*std::get<std::optional<ReleaseDescription>>(updater.check()));
+  updater.download_and_install(*updater.check().value());
   ASSERT_EQ(platform.paces.size(), 2u);
   EXPECT_TRUE(platform.paces[0].is_deadline());
   EXPECT_EQ(platform.paces[0].span(), std::chrono::seconds(60));
@@ -212,7 +212,7 @@ TEST(Updater, BoundsTheDescriptionByItsDeadlineAndThePackageByItsRate) {
   other.bodies[k_endpoint] = description("1.0.2");
   other.bodies[k_package_url] = std::string(fixtures::package);
   const Updater quick_updater = make(other, quick);
-  quick_updater.download_and_install(*std::get<std::optional<ReleaseDescription>>(quick_updater.check()));
+  quick_updater.download_and_install(*quick_updater.check().value());
   ASSERT_EQ(other.paces.size(), 2u);
   EXPECT_EQ(other.paces[0].span(), std::chrono::milliseconds(1500));
   EXPECT_EQ(other.paces[1].bytes_per_second(), 100u);
@@ -248,7 +248,7 @@ TEST(Updater, NeverStartsWhatDidNotVerify) {
     release.signature = fixtures::base64(c.signature_file);
     const UpdateStatus status = make(platform).download_and_install(release);
     ASSERT_TRUE(status);
-    EXPECT_NE(status->text.find(c.reason), std::string::npos) << status->text;
+    EXPECT_NE(status->find(c.reason), std::string::npos) << *status;
     EXPECT_EQ(platform.requests.empty(), !c.downloads);
     EXPECT_FALSE(platform.started_with);
     EXPECT_FALSE(platform.exited);
@@ -260,11 +260,11 @@ TEST(Updater, InstallsNothingOlderOrTheSameHoweverValidlySigned) {
   platform.bodies["https://updates.example/tovima-1.0.0-setup.exe"] = std::string(fixtures::package);
   ReleaseDescription old;
   old.version = "1.0.0";
-  old.url = std::get<HttpsUrl>(parse_https_url("https://updates.example/tovima-1.0.0-setup.exe"));
+  old.url = parse_https_url("https://updates.example/tovima-1.0.0-setup.exe").value();
   old.signature = fixtures::base64(fixtures::release_1_0_0);
   const UpdateStatus status = make(platform).download_and_install(old);
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->text, "version 1.0.0 is not newer than the installed one");
+  EXPECT_EQ(*status, "version 1.0.0 is not newer than the installed one");
   EXPECT_TRUE(platform.requests.empty());
   EXPECT_FALSE(platform.started_with);
 }
@@ -272,10 +272,10 @@ TEST(Updater, InstallsNothingOlderOrTheSameHoweverValidlySigned) {
 TEST(Updater, StaysWhenTheInstallerCannotStart) {
   FakePlatform platform;
   platform.bodies[k_package_url] = std::string(fixtures::package);
-  platform.start_error = update_error("could not start the installer: access denied");
+  platform.start_error = "could not start the installer: access denied";
   const UpdateStatus status = make(platform).download_and_install(release_with(fixtures::release_1_0_2));
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->text, "could not start the installer: access denied");
+  EXPECT_EQ(*status, "could not start the installer: access denied");
   EXPECT_FALSE(platform.exited);
 }
 

@@ -49,14 +49,14 @@ TEST_F(SlowServer, TheDescriptionEndsInAnErrorAtItsDeadline) {
   for (const char* path : paths) {
     SCOPED_TRACE(path);
     const std::string endpoint = server() + path;
-    const UpdateResult<Updater> made = Updater::create(test_server::test_config(endpoint, limits), platform_);
-    ASSERT_TRUE(std::holds_alternative<Updater>(made));
+    const base::Result<Updater> made = Updater::create(test_server::test_config(endpoint, limits), platform_);
+    ASSERT_TRUE(made.ok());
     const auto started = std::chrono::steady_clock::now();
-    const auto checked = std::get<Updater>(made).check();
+    const auto checked = made.value().check();
     // The deadline, plus at most one of the trickle's half-second gaps and Wine's pace.
     EXPECT_LT(seconds_since(started), seconds(8));
-    ASSERT_TRUE(std::holds_alternative<UpdateError>(checked));
-    EXPECT_EQ(std::get<UpdateError>(checked).text, "no complete answer from " + endpoint + " within 3 seconds");
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(checked.error(), "no complete answer from " + endpoint + " within 3 seconds");
   }
 }
 
@@ -64,19 +64,19 @@ TEST_F(SlowServer, APackageBelowTheMinimumRateEndsInAnError) {
   TransferLimits limits;
   limits.package_min_rate = 1000;
   limits.package_rate_window = milliseconds(2000);
-  const UpdateResult<Updater> made =
+  const base::Result<Updater> made =
       Updater::create(test_server::test_config(server() + "/slow-package.json", limits), platform_);
-  ASSERT_TRUE(std::holds_alternative<Updater>(made));
-  const Updater& updater = std::get<Updater>(made);
+  ASSERT_TRUE(made.ok());
+  const Updater& updater = made.value();
   const auto checked = updater.check();
-  ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
-  ASSERT_TRUE(std::get<std::optional<ReleaseDescription>>(checked));
+  ASSERT_TRUE(checked.ok()) << checked.error();
+  ASSERT_TRUE(checked.value());
 
   const auto started = std::chrono::steady_clock::now();
-  const UpdateStatus status = updater.download_and_install(*std::get<std::optional<ReleaseDescription>>(checked));
+  const UpdateStatus status = updater.download_and_install(*checked.value());
   EXPECT_LT(seconds_since(started), seconds(8));
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->text, "the download from " + server() +
+  EXPECT_EQ(*status, "the download from " + server() +
                               "/trickle-body/tovima-1.0.2-setup.exe was slower than 1000 bytes per second for 2 seconds");
   EXPECT_FALSE(platform_.exited);
 }

@@ -51,10 +51,10 @@ inline bool was_requested(const std::string& path) {
 // The system's platform, except that the end of the process is only written down.
 class ExitRecordingPlatform final : public UpdatePlatform {
  public:
-  UpdateResult<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes, TransferPace pace) override {
+  base::Result<std::string> fetch(const HttpsUrl& url, std::size_t max_bytes, TransferPace pace) override {
     return real_->fetch(url, max_bytes, pace);
   }
-  UpdateResult<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl& url, std::size_t max_bytes,
+  base::Result<std::unique_ptr<DownloadedPackage>> download(const HttpsUrl& url, std::size_t max_bytes,
                                                             std::string_view name, TransferPace pace) override {
     return real_->download(url, max_bytes, name, pace);
   }

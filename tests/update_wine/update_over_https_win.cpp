@@ -38,9 +38,9 @@ class UpdateOverHttps : public testing::Test {
   void TearDown() override { ::SetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LINGER_MS", nullptr); }
 
   Updater updater(const std::string& endpoint) {
-    UpdateResult<Updater> made = Updater::create(test_server::test_config(endpoint), platform_);
-    EXPECT_TRUE(std::holds_alternative<Updater>(made));
-    return std::get<Updater>(std::move(made));
+    base::Result<Updater> made = Updater::create(test_server::test_config(endpoint), platform_);
+    EXPECT_TRUE(made.ok());
+    return std::move(made).value();
   }
 
   // The stand-in installer's report, waited for a bounded time.
@@ -65,13 +65,13 @@ class UpdateOverHttps : public testing::Test {
 TEST_F(UpdateOverHttps, FindsVerifiesAndInstallsTheNewerRelease) {
   const Updater found_by = updater(server() + "/latest.json");
   const auto checked = found_by.check();
-  ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
-  const auto& release = std::get<std::optional<ReleaseDescription>>(checked);
+  ASSERT_TRUE(checked.ok()) << checked.error();
+  const auto& release = checked.value();
   ASSERT_TRUE(release);
   EXPECT_EQ(release->version, "1.0.2");
 
   const UpdateStatus status = found_by.download_and_install(*release);
-  ASSERT_FALSE(status) << status->text;
+  ASSERT_FALSE(status) << *status;
   EXPECT_TRUE(platform_.exited);
   EXPECT_EQ(installer_report(std::chrono::seconds(30)), "/VERYSILENT\n/SUPPRESSMSGBOXES\n/NORESTART\n/UPDATE\n");
 }
@@ -79,12 +79,12 @@ TEST_F(UpdateOverHttps, FindsVerifiesAndInstallsTheNewerRelease) {
 TEST_F(UpdateOverHttps, NeverStartsATamperedPackage) {
   const Updater found_by = updater(server() + "/tampered.json");
   const auto checked = found_by.check();
-  ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
-  ASSERT_TRUE(std::get<std::optional<ReleaseDescription>>(checked));
+  ASSERT_TRUE(checked.ok()) << checked.error();
+  ASSERT_TRUE(checked.value());
 
-  const UpdateStatus status = found_by.download_and_install(*std::get<std::optional<ReleaseDescription>>(checked));
+  const UpdateStatus status = found_by.download_and_install(*checked.value());
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->text, "the package's signature does not verify");
+  EXPECT_EQ(*status, "the package's signature does not verify");
   EXPECT_FALSE(platform_.exited);
   // Had it been started, it would have reported well within this time (see the test above).
   EXPECT_EQ(installer_report(std::chrono::seconds(3)), "(no report)");
@@ -101,8 +101,8 @@ TEST_F(UpdateOverHttps, RefusesAnOlderOrTheSameVersion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
     const auto checked = updater(server() + c.description).check();
-    ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
-    EXPECT_FALSE(std::get<std::optional<ReleaseDescription>>(checked));
+    ASSERT_TRUE(checked.ok()) << checked.error();
+    EXPECT_FALSE(checked.value());
     EXPECT_TRUE(was_requested(c.description));
     EXPECT_FALSE(was_requested(c.package));
   }
@@ -128,8 +128,8 @@ TEST_F(UpdateOverHttps, RefusesAnOfferThatTheTrustedCommentDoesNotName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
     const auto checked = updater(server() + c.description).check();
-    ASSERT_TRUE(std::holds_alternative<UpdateError>(checked));
-    EXPECT_EQ(std::get<UpdateError>(checked).text, c.error);
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(checked.error(), c.error);
     EXPECT_FALSE(was_requested(c.package));
   }
   EXPECT_FALSE(platform_.exited);
@@ -138,8 +138,8 @@ TEST_F(UpdateOverHttps, RefusesAnOfferThatTheTrustedCommentDoesNotName) {
 
 TEST_F(UpdateOverHttps, FollowsARedirectOnTheSameServer) {
   const auto checked = updater(server() + "/redirect-to-latest").check();
-  ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
-  EXPECT_TRUE(std::get<std::optional<ReleaseDescription>>(checked));
+  ASSERT_TRUE(checked.ok()) << checked.error();
+  EXPECT_TRUE(checked.value());
 }
 
 TEST_F(UpdateOverHttps, RefusesWhatIsNotASoundHttpsAnswer) {
@@ -157,17 +157,17 @@ TEST_F(UpdateOverHttps, RefusesWhatIsNotASoundHttpsAnswer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.endpoint);
     const auto checked = updater(c.endpoint).check();
-    ASSERT_TRUE(std::holds_alternative<UpdateError>(checked));
-    EXPECT_NE(std::get<UpdateError>(checked).text.find(c.reason), std::string::npos) << std::get<UpdateError>(checked).text;
+    ASSERT_FALSE(checked.ok());
+    EXPECT_NE(checked.error().find(c.reason), std::string::npos) << checked.error();
   }
 }
 
 TEST_F(UpdateOverHttps, RefusesPlainHttpBeforeConnecting) {
   std::string plain = server();
   plain.replace(0, 5, "http");  // "https://localhost:N" -> "http://localhost:N"
-  const UpdateResult<Updater> made = Updater::create(test_server::test_config(plain + "/latest.json"), platform_);
-  ASSERT_TRUE(std::holds_alternative<UpdateError>(made));
-  EXPECT_NE(std::get<UpdateError>(made).text.find("only https addresses are allowed"), std::string::npos);
+  const base::Result<Updater> made = Updater::create(test_server::test_config(plain + "/latest.json"), platform_);
+  ASSERT_FALSE(made.ok());
+  EXPECT_NE(made.error().find("only https addresses are allowed"), std::string::npos);
 }
 
 fs::path temporary_folder() {
@@ -202,9 +202,9 @@ TEST_F(UpdateOverHttps, RemovesEarlierDownloadFoldersButNotTheOneInUse) {
   ::SetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LINGER_MS", L"4000");
   const Updater found_by = updater(server() + "/latest.json");
   const auto checked = found_by.check();
-  ASSERT_TRUE((std::holds_alternative<std::optional<ReleaseDescription>>(checked))) << std::get<UpdateError>(checked).text;
-  const UpdateStatus status = found_by.download_and_install(*std::get<std::optional<ReleaseDescription>>(checked));
-  ASSERT_FALSE(status) << status->text;
+  ASSERT_TRUE(checked.ok()) << checked.error();
+  const UpdateStatus status = found_by.download_and_install(*checked.value());
+  ASSERT_FALSE(status) << *status;
   fs::path in_use;
   for (const fs::path& folder : download_folders()) {
     if (!before.count(folder)) in_use = folder;

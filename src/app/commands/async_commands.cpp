@@ -29,36 +29,26 @@ void restore_after_failure(const CommandContext& context) {
   restore_main(context.app);
 }
 
-template <typename T>
-T value_of(Arg<T>& arg) {
-  return std::move(std::get<T>(arg));
-}
-
 }  // namespace
 
-void launch_task(std::shared_ptr<const CommandContext> context, const CommandArgs& args, desktop::Responder responder) {
-  auto id = args.required_text("id");
-  if (failed(id)) return responder.reject(error_of(id));
-  auto elevated = args.required_bool("elevated");
-  if (failed(elevated)) return responder.reject(error_of(elevated));
-
+void launch_task(std::shared_ptr<const CommandContext> context, const std::string& id, bool elevated,
+                 desktop::Responder responder) {
   AppState& state = *context->state;
   const Language language = language_setting(state);
-  const std::string item_id = value_of(id);
-  std::optional<LaunchTarget> target = find_entry(state, item_id);
+  std::optional<LaunchTarget> target = find_entry(state, id);
   if (!target) return responder.reject(worded(MessageId::ItemGone, language));
 
   // Counted and saved before the start, so a start that fails still counts.
   const std::string query = state.last_query.copy();
   {
     const auto usage = state.usage.lock();
-    usage->change([&](model::Usage& stats) { index::record_launch(stats, item_id, query); });
+    usage->change([&](model::Usage& stats) { index::record_launch(stats, id, query); });
   }
   hide_main(context->app);
 
   const auto start = context->shell.start_entry;
   context->runtime.run_blocking<JobOutcome>(
-      [start, file = target->file, params = target->params, dir = target->dir, elevated = value_of(elevated),
+      [start, file = target->file, params = target->params, dir = target->dir, elevated,
        language] { return start(file, params, dir, elevated, language); },
       [context, name = target->name, language, responder](std::optional<JobOutcome> outcome) {
         if (!outcome) return responder.reject(worded(MessageId::LaunchInterrupted, language));
@@ -70,13 +60,10 @@ void launch_task(std::shared_ptr<const CommandContext> context, const CommandArg
       });
 }
 
-void reveal_in_explorer_task(std::shared_ptr<const CommandContext> context, const CommandArgs& args,
+void reveal_in_explorer_task(std::shared_ptr<const CommandContext> context, const std::string& id,
                              desktop::Responder responder) {
-  auto id = args.required_text("id");
-  if (failed(id)) return responder.reject(error_of(id));
-
   const Language language = language_setting(*context->state);
-  const std::optional<LaunchTarget> target = find_entry(*context->state, value_of(id));
+  const std::optional<LaunchTarget> target = find_entry(*context->state, id);
   if (!target) return responder.reject(worded(MessageId::ItemGone, language));
   if (!target->reveal_path) return responder.reject(worded(MessageId::NotAFile, language));
   hide_main(context->app);
@@ -107,7 +94,7 @@ void reindex_task(std::shared_ptr<const CommandContext> context, desktop::Respon
       [language, responder](std::optional<std::optional<index::IndexStats>> outcome) {
         if (!outcome) return responder.reject(base::message_text(MessageId::IndexInterrupted, language));
         if (!*outcome) return responder.reject(base::message_text(MessageId::IndexNoReply, language));
-        responder.resolve(index_stats_value(**outcome));
+        responder.resolve(index::index_stats_value(**outcome));
       });
 }
 

@@ -27,11 +27,11 @@ std::string describe(const nlohmann::json& value) {
 
 }  // namespace
 
-Arg<CommandArgs> CommandArgs::of(const std::string& command, const desktop::CommandPayload& payload) {
+base::Result<CommandArgs> CommandArgs::of(const std::string& command, const desktop::CommandPayload& payload) {
   const auto* json = std::get_if<nlohmann::json>(&payload);
-  if (!json) return ArgError{desktop::raw_payload_error(command)};
+  if (!json) return base::fail(desktop::raw_payload_error(command));
   if (json->is_null()) return CommandArgs(command, nullptr);
-  if (!json->is_object()) return ArgError{desktop::arguments_not_object_error(command)};
+  if (!json->is_object()) return base::fail(desktop::arguments_not_object_error(command));
   return CommandArgs(command, json);
 }
 
@@ -51,21 +51,21 @@ std::string CommandArgs::invalid(std::string_view key, std::string_view expected
                                          "expected " + std::string(expected) + ", found " + describe(value));
 }
 
-Arg<std::string> CommandArgs::required_text(std::string_view key) const {
+base::Result<std::string> CommandArgs::required_text(std::string_view key) const {
   const nlohmann::json* value = find(key);
-  if (!value) return ArgError{missing(key)};
-  if (!value->is_string()) return ArgError{invalid(key, "a string", *value)};
+  if (!value) return base::fail(missing(key));
+  if (!value->is_string()) return base::fail(invalid(key, "a string", *value));
   return value->get<std::string>();
 }
 
-Arg<bool> CommandArgs::required_bool(std::string_view key) const {
+base::Result<bool> CommandArgs::required_bool(std::string_view key) const {
   const nlohmann::json* value = find(key);
-  if (!value) return ArgError{missing(key)};
-  if (!value->is_boolean()) return ArgError{invalid(key, "a boolean", *value)};
+  if (!value) return base::fail(missing(key));
+  if (!value->is_boolean()) return base::fail(invalid(key, "a boolean", *value));
   return value->get<bool>();
 }
 
-Arg<std::optional<std::uint64_t>> CommandArgs::optional_unsigned(std::string_view key) const {
+base::Result<std::optional<std::uint64_t>> CommandArgs::optional_unsigned(std::string_view key) const {
   const nlohmann::json* value = find(key);
   if (!value || value->is_null()) return std::optional<std::uint64_t>();
   // The reader keeps the written form apart: a fraction or an exponent makes a float even
@@ -74,12 +74,12 @@ Arg<std::optional<std::uint64_t>> CommandArgs::optional_unsigned(std::string_vie
   if (value->is_number_integer() && value->get<std::int64_t>() >= 0) {
     return std::optional<std::uint64_t>(static_cast<std::uint64_t>(value->get<std::int64_t>()));
   }
-  return ArgError{invalid(key, "an unsigned integer", *value)};
+  return base::fail(invalid(key, "an unsigned integer", *value));
 }
 
-Arg<const nlohmann::json*> CommandArgs::required_value(std::string_view key) const {
+base::Result<const nlohmann::json*> CommandArgs::required_value(std::string_view key) const {
   const nlohmann::json* value = find(key);
-  if (!value) return ArgError{missing(key)};
+  if (!value) return base::fail(missing(key));
   return value;
 }
 

@@ -5,49 +5,32 @@
 // bytes is refused, and so is any JSON that is not an object (null counts as no keys).
 //
 // Every failure is the framework's error text for the call, naming the command and the
-// argument; the command answers it and runs none of its steps.
+// argument (the error side of each base::Result); the command answers it and runs none of
+// its steps.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "base/result.h"
 #include "desktop/bridge/command_call.h"
 
 namespace tovima::app {
 
-// The error text that rejects the call.
-struct ArgError {
-  std::string text;
-};
-
-// A decoded value, or why it could not be decoded.
-template <typename T>
-using Arg = std::variant<T, ArgError>;
-
-template <typename T>
-bool failed(const Arg<T>& arg) {
-  return std::holds_alternative<ArgError>(arg);
-}
-template <typename T>
-const std::string& error_of(const Arg<T>& arg) {
-  return std::get<ArgError>(arg).text;
-}
-
 class CommandArgs {
  public:
   // The call's argument object, or the error for a payload that is none.
-  static Arg<CommandArgs> of(const std::string& command, const desktop::CommandPayload& payload);
+  static base::Result<CommandArgs> of(const std::string& command, const desktop::CommandPayload& payload);
 
-  Arg<std::string> required_text(std::string_view key) const;
-  Arg<bool> required_bool(std::string_view key) const;
-  Arg<std::optional<std::uint64_t>> optional_unsigned(std::string_view key) const;
+  base::Result<std::string> required_text(std::string_view key) const;
+  base::Result<bool> required_bool(std::string_view key) const;
+  base::Result<std::optional<std::uint64_t>> optional_unsigned(std::string_view key) const;
   // The value as it is, for arguments decoded by their own rules (set_settings' "next").
-  Arg<const nlohmann::json*> required_value(std::string_view key) const;
+  base::Result<const nlohmann::json*> required_value(std::string_view key) const;
 
  private:
   CommandArgs(const std::string& command, const nlohmann::json* object) : command_(&command), object_(object) {}

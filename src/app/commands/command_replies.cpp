@@ -1,7 +1,5 @@
 #include "app/commands/command_replies.h"
 
-#include "index/events.h"
-
 namespace tovima::app {
 
 nlohmann::ordered_json search_item_json(const SearchItem& item) {
@@ -35,11 +33,6 @@ nlohmann::ordered_json ui_config_json(const UiConfig& config) {
   json["systemTint"] = config.system_tint;
   json["version"] = config.version;
   return json;
-}
-
-nlohmann::ordered_json index_stats_value(const index::IndexStats& stats) {
-  // The same record, in the same order, as "tovima://reindexed" carries.
-  return index::reindexed_payload(stats);
 }
 
 }  // namespace tovima::app

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "index/icon_cache.h"
-#include "index/index_request.h"
 #include "model/entry.h"
 
 namespace tovima::app {
@@ -47,8 +46,5 @@ struct UiConfig {
 nlohmann::ordered_json search_item_json(const SearchItem& item);
 nlohmann::ordered_json search_response_json(const SearchResponse& response);
 nlohmann::ordered_json ui_config_json(const UiConfig& config);
-
-// IndexStats as "index_stats" and "reindex" answer it: the seven counts in their order.
-nlohmann::ordered_json index_stats_value(const index::IndexStats& stats);
 
 }  // namespace tovima::app

@@ -1,11 +1,11 @@
-#include <array>
+#include "app/commands/invoke_handler.h"
+
+#include <algorithm>
 #include <exception>
-#include <string_view>
 #include <utility>
 
 #include "app/commands/async_commands.h"
 #include "app/commands/command_args.h"
-#include "app/commands/commands.h"
 #include "app/commands/sync_commands.h"
 #include "app/launcher/launcher_window.h"
 
@@ -14,12 +14,13 @@ namespace {
 
 using desktop::CommandCall;
 using desktop::Responder;
+using Context = std::shared_ptr<const CommandContext>;
 
 // Runs a body; a body that throws still answers its call, naming the failure.
-template <typename Body>
-void answer_guarded(const Responder& responder, Body&& body) noexcept {
+void answer_guarded(const CommandRow& row, const Context& context, const CommandCall& call) noexcept {
+  const Responder& responder = call.responder;
   try {
-    body();
+    row.body(context, call);
   } catch (const std::exception& failure) {
     responder.reject(desktop::handler_failed_error(responder.command(), failure.what()));
   } catch (...) {
@@ -31,132 +32,126 @@ std::string not_available(const std::string& command) {
   return desktop::handler_failed_error(command, "not available in this build");
 }
 
-// The synchronous commands: decoded and answered here, on the main thread.
-bool run_sync(const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
-  const std::string& name = call.name;
-  const Responder& responder = call.responder;
-  AppState& state = *context->state;
-
-  if (name == "search") {
-    answer_guarded(responder, [&] {
-      auto args = CommandArgs::of(name, call.payload);
-      if (failed(args)) return responder.reject(error_of(args));
-      auto query = std::get<CommandArgs>(args).required_text("query");
-      if (failed(query)) return responder.reject(error_of(query));
-      auto limit = std::get<CommandArgs>(args).optional_unsigned("limit");
-      if (failed(limit)) return responder.reject(error_of(limit));
-      responder.resolve(search_response_json(
-          search_command(state, std::get<std::string>(query), std::get<std::optional<std::uint64_t>>(limit))));
-    });
-  } else if (name == "index_stats") {
-    answer_guarded(responder, [&] { responder.resolve(index_stats_command(state)); });
-  } else if (name == "begin_drag") {
-    answer_guarded(responder, [&] {
-      begin_drag_command(state);
-      responder.resolve(nullptr);
-    });
-  } else if (name == "end_drag") {
-    answer_guarded(responder, [&] {
-      end_drag_command(state);
-      responder.resolve(nullptr);
-    });
-  } else if (name == "hide_window") {
-    answer_guarded(responder, [&] {
-      hide_main(context->app);
-      responder.resolve(nullptr);
-    });
-  } else if (name == "ui_config") {
-    answer_guarded(responder, [&] { responder.resolve(ui_config_json(ui_config_command(state, context->ui_system))); });
-  } else if (name == "get_settings") {
-    answer_guarded(responder, [&] { responder.resolve(get_settings_command(state)); });
-  } else if (name == "clear_usage") {
-    answer_guarded(responder, [&] {
-      clear_usage_command(context->app, state);
-      responder.resolve(nullptr);
-    });
-  } else if (name == "clear_icon_cache") {
-    answer_guarded(responder, [&] {
-      clear_icon_cache_command(state);
-      responder.resolve(nullptr);
-    });
-  } else if (name == "set_settings") {
-    answer_guarded(responder, [&] {
-      auto args = CommandArgs::of(name, call.payload);
-      if (failed(args)) return responder.reject(error_of(args));
-      auto next = std::get<CommandArgs>(args).required_value("next");
-      if (failed(next)) return responder.reject(error_of(next));
-      auto settings = base::settings_from_value(*std::get<const nlohmann::json*>(next));
-      if (const auto* error = std::get_if<base::DecodeError>(&settings)) {
-        return responder.reject(desktop::invalid_argument_error(name, "next", error->what));
-      }
-      if (!context->set_settings) return responder.reject(not_available(name));
-      responder.answer(context->set_settings(*context, std::move(std::get<base::Settings>(settings))));
-    });
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// The asynchronous commands: the whole call moves into a task, which decodes and answers.
-using TaskBody = void (*)(const std::shared_ptr<const CommandContext>&, const CommandCall&);
-
-constexpr std::pair<std::string_view, TaskBody> async_commands[] = {
-    {"launch",
-     [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
-       auto args = CommandArgs::of(call.name, call.payload);
-       if (failed(args)) return call.responder.reject(error_of(args));
-       launch_task(context, std::get<CommandArgs>(args), call.responder);
+constexpr CommandRow commands[] = {
+    {"search", RunsOn::MainThread,
+     [](const Context& context, const CommandCall& call) {
+       const auto args = CommandArgs::of(call.name, call.payload);
+       if (!args) return call.responder.reject(args.error());
+       const auto query = args.value().required_text("query");
+       if (!query) return call.responder.reject(query.error());
+       const auto limit = args.value().optional_unsigned("limit");
+       if (!limit) return call.responder.reject(limit.error());
+       call.responder.resolve(search_response_json(search_command(*context->state, query.value(), limit.value())));
      }},
-    {"reveal_in_explorer",
-     [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
-       auto args = CommandArgs::of(call.name, call.payload);
-       if (failed(args)) return call.responder.reject(error_of(args));
-       reveal_in_explorer_task(context, std::get<CommandArgs>(args), call.responder);
+    {"launch", RunsOn::AsyncTask,
+     [](const Context& context, const CommandCall& call) {
+       const auto args = CommandArgs::of(call.name, call.payload);
+       if (!args) return call.responder.reject(args.error());
+       const auto id = args.value().required_text("id");
+       if (!id) return call.responder.reject(id.error());
+       const auto elevated = args.value().required_bool("elevated");
+       if (!elevated) return call.responder.reject(elevated.error());
+       launch_task(context, id.value(), elevated.value(), call.responder);
      }},
-    {"reindex",
-     [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
-       reindex_task(context, call.responder);
+    {"reveal_in_explorer", RunsOn::AsyncTask,
+     [](const Context& context, const CommandCall& call) {
+       const auto args = CommandArgs::of(call.name, call.payload);
+       if (!args) return call.responder.reject(args.error());
+       const auto id = args.value().required_text("id");
+       if (!id) return call.responder.reject(id.error());
+       reveal_in_explorer_task(context, id.value(), call.responder);
      }},
-    {"open_site",
-     [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
-       open_site_task(context, call.responder);
+    {"reindex", RunsOn::AsyncTask,
+     [](const Context& context, const CommandCall& call) { reindex_task(context, call.responder); }},
+    {"index_stats", RunsOn::MainThread,
+     [](const Context& context, const CommandCall& call) {
+       call.responder.resolve(index_stats_command(*context->state));
      }},
-    {"open_settings",
-     [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
-       open_settings_task(context, call.responder);
+    {"begin_drag", RunsOn::MainThread,
+     [](const Context& context, const CommandCall& call) {
+       begin_drag_command(*context->state);
+       call.responder.resolve(nullptr);
      }},
-    {"check_update",
-     [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
+    {"end_drag", RunsOn::MainThread,
+     [](const Context& context, const CommandCall& call) {
+       end_drag_command(*context->state);
+       call.responder.resolve(nullptr);
+     }},
+    {"hide_window", RunsOn::MainThread,
+     [](const Context& context, const CommandCall& call) {
+       hide_main(context->app);
+       call.responder.resolve(nullptr);
+     }},
+    {"ui_config", RunsOn::MainThread,
+     [](const Context& context, const CommandCall& call) {
+       call.responder.resolve(ui_config_json(ui_config_command(*context->state, context->ui_system)));
+     }},
+    {"open_site", RunsOn::AsyncTask,
+     [](const Context& context, const CommandCall& call) { open_site_task(context, call.responder); }},
+    {"clear_usage", RunsOn::MainThread,
+     [](const Context& context, const CommandCall& call) {
+       clear_usage_command(context->app, *context->state);
+       call.responder.resolve(nullptr);
+     }},
+    {"check_update", RunsOn::AsyncTask,
+     [](const Context& context, const CommandCall& call) {
        if (!context->updates) return call.responder.reject(not_available(call.name));
        context->updates->check([responder = call.responder](std::optional<update::CheckOutcome> outcome) {
          responder.answer(check_update_reply(or_interrupted(std::move(outcome))));
        });
      }},
-    {"install_update",
-     [](const std::shared_ptr<const CommandContext>& context, const CommandCall& call) {
+    {"get_settings", RunsOn::MainThread,
+     [](const Context& context, const CommandCall& call) {
+       call.responder.resolve(get_settings_command(*context->state));
+     }},
+    {"set_settings", RunsOn::MainThread,
+     [](const Context& context, const CommandCall& call) {
+       const auto args = CommandArgs::of(call.name, call.payload);
+       if (!args) return call.responder.reject(args.error());
+       const auto next = args.value().required_value("next");
+       if (!next) return call.responder.reject(next.error());
+       auto settings = base::settings_from_value(*next.value());
+       if (!settings) {
+         return call.responder.reject(desktop::invalid_argument_error(call.name, "next", settings.error()));
+       }
+       if (!context->set_settings) return call.responder.reject(not_available(call.name));
+       call.responder.answer(context->set_settings(*context, std::move(settings).value()));
+     }},
+    {"open_settings", RunsOn::AsyncTask,
+     [](const Context& context, const CommandCall& call) { open_settings_task(context, call.responder); }},
+    {"install_update", RunsOn::AsyncTask,
+     [](const Context& context, const CommandCall& call) {
        if (!context->updates) return call.responder.reject(not_available(call.name));
        // After a successful installation the process has ended in the job: no answer.
        context->updates->install([responder = call.responder](std::optional<update::UpdateStatus> outcome) {
          responder.answer(install_update_reply(or_interrupted(std::move(outcome))));
        });
      }},
+    {"clear_icon_cache", RunsOn::MainThread,
+     [](const Context& context, const CommandCall& call) {
+       clear_icon_cache_command(*context->state);
+       call.responder.resolve(nullptr);
+     }},
 };
 
 }  // namespace
 
-bool invoke_handler(const std::shared_ptr<const CommandContext>& context, CommandCall call) {
-  for (const auto& [name, body] : async_commands) {
-    if (call.name != name) continue;
-    context->runtime.spawn([context, call = std::move(call), body = body] {
-      answer_guarded(call.responder, [&] { body(context, call); });
-    });
-    return true;
+std::span<const CommandRow> command_table() { return commands; }
+
+bool invoke_handler(const Context& context, CommandCall call) {
+  const auto row = std::find_if(std::begin(commands), std::end(commands),
+                                [&call](const CommandRow& candidate) { return candidate.name == call.name; });
+  if (row == std::end(commands)) return false;
+  if (row->runs_on == RunsOn::MainThread) {
+    answer_guarded(*row, context, call);
+  } else {
+    // The whole call moves into the task, which decodes and answers it.
+    context->runtime.spawn([context, row, call = std::move(call)] { answer_guarded(*row, context, call); });
   }
-  return run_sync(context, call);
+  return true;
 }
 
-desktop::CommandHandler make_invoke_handler(std::shared_ptr<const CommandContext> context) {
+desktop::CommandHandler make_invoke_handler(Context context) {
   return [context = std::move(context)](CommandCall call) { return invoke_handler(context, std::move(call)); };
 }
 

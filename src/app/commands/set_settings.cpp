@@ -55,7 +55,7 @@ desktop::CommandReply set_settings_command(desktop::App& app, const SharedAppSta
     app.run_on_main_thread([&app, state] { refresh_tray_menu(app, *state); });
   }
   // The event and the reply carry the record with its keys in declared order.
-  desktop::ReplyValue stored = desktop::ReplyValue::parse(base::settings_json(next));
+  desktop::ReplyValue stored = base::settings_value(next);
   app.emit(base::settings_event, stored);
   return desktop::CommandReply::success(std::move(stored));
 }

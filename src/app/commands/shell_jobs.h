@@ -5,7 +5,7 @@
 // resolves from `language` when the failure happens.
 //
 // Defined by the Windows build only; the commands reach them through ShellJobs
-// (app/commands/commands.h) so that tests on other systems can stand in for the shell.
+// (app/commands/command_context.h) so that tests on other systems can stand in for the shell.
 #pragma once
 
 #include <optional>

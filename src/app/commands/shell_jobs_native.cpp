@@ -1,6 +1,6 @@
 // The native build has no shell: every start, reveal and site opening fails as an item
 // that nothing can open.
-#include "app/commands/commands.h"
+#include "app/commands/command_context.h"
 
 #include "app/commands/shell_errors.h"
 

@@ -1,6 +1,6 @@
 #include "app/commands/shell_jobs.h"
 
-#include "app/commands/commands.h"
+#include "app/commands/command_context.h"
 #include "app/commands/shell_errors.h"
 #include "sys/com.h"
 #include "sys/shell_execute.h"

@@ -59,7 +59,7 @@ SearchResponse search_command(AppState& state, const std::string& query, std::op
 }
 
 nlohmann::ordered_json index_stats_command(const AppState& state) {
-  return index_stats_value(state.last_stats.copy());
+  return index::index_stats_value(state.last_stats.copy());
 }
 
 void begin_drag_command(AppState& state) { state.drag_guard.store(base::now_ms() + drag_guard_ms); }
@@ -73,7 +73,7 @@ UiConfig ui_config_command(const AppState& state, const std::function<UiSystemVa
 }
 
 nlohmann::ordered_json get_settings_command(const AppState& state) {
-  return nlohmann::ordered_json::parse(base::settings_json(state.settings.copy()));
+  return base::settings_value(state.settings.copy());
 }
 
 void clear_usage_command(desktop::App& app, AppState& state) {
@@ -84,7 +84,7 @@ void clear_usage_command(desktop::App& app, AppState& state) {
   }
   const index::IndexStats stats = state.last_stats.copy();
   // The pages refresh as after an index run; a failed event is ignored.
-  app.emit(base::reindexed_event, index::reindexed_payload(stats));
+  app.emit(base::reindexed_event, index::index_stats_value(stats));
 }
 
 void clear_icon_cache_command(const AppState& state) {

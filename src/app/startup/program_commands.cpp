@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/commands/invoke_handler.h"
 #include "app/commands/set_settings.h"
 #include "app/updates/update_task.h"
 #include "app/updates/updates.h"

@@ -15,7 +15,7 @@
 
 #include "app/app_state.h"
 #include "app/command_runtime.h"
-#include "app/commands/commands.h"
+#include "app/commands/command_context.h"
 #include "app/updates/update_jobs.h"
 #include "desktop/bridge/command_call.h"
 #include "desktop/framework/app.h"

@@ -15,23 +15,23 @@ update::UpdaterConfig updater_config(const AppContext& context) {
 }
 
 update::CheckOutcome check_for_update(const UpdateContext& context) {
-  update::UpdateResult<update::Updater> updater = update::Updater::create(context.config, context.platform);
-  if (auto* error = std::get_if<update::UpdateError>(&updater)) return *error;
-  auto checked = std::get<update::Updater>(updater).check();
-  if (auto* error = std::get_if<update::UpdateError>(&checked)) return *error;
-  const auto& release = std::get<std::optional<update::ReleaseDescription>>(checked);
+  base::Result<update::Updater> updater = update::Updater::create(context.config, context.platform);
+  if (!updater) return base::fail(std::move(updater).error());
+  base::Result<std::optional<update::ReleaseDescription>> checked = updater.value().check();
+  if (!checked) return base::fail(std::move(checked).error());
+  const std::optional<update::ReleaseDescription>& release = checked.value();
   if (!release) return std::optional<std::string>();
   return std::optional<std::string>(release->version);
 }
 
 update::UpdateStatus install_available_update(const UpdateContext& context) {
-  update::UpdateResult<update::Updater> made = update::Updater::create(context.config, context.platform);
-  if (auto* error = std::get_if<update::UpdateError>(&made)) return *error;
-  const update::Updater& updater = std::get<update::Updater>(made);
+  base::Result<update::Updater> made = update::Updater::create(context.config, context.platform);
+  if (!made) return std::move(made).error();
+  const update::Updater& updater = made.value();
   // Always a fresh check: a version found earlier may have been withdrawn since.
-  auto checked = updater.check();
-  if (auto* error = std::get_if<update::UpdateError>(&checked)) return *error;
-  const auto& release = std::get<std::optional<update::ReleaseDescription>>(checked);
+  base::Result<std::optional<update::ReleaseDescription>> checked = updater.check();
+  if (!checked) return std::move(checked).error();
+  const std::optional<update::ReleaseDescription>& release = checked.value();
   if (!release) return std::nullopt;
   return updater.download_and_install(*release);
 }
@@ -45,23 +45,23 @@ bool is_idle_for_update(const UpdateContext& context) {
 }
 
 update::CheckOutcome or_interrupted(std::optional<update::CheckOutcome> outcome) {
-  if (!outcome) return update::update_error("the update check was interrupted");
+  if (!outcome) return base::fail("the update check was interrupted");
   return *std::move(outcome);
 }
 
 update::UpdateStatus or_interrupted(std::optional<update::UpdateStatus> outcome) {
-  if (!outcome) return update::update_error("the update was interrupted");
+  if (!outcome) return "the update was interrupted";
   return *std::move(outcome);
 }
 
 desktop::CommandReply check_update_reply(const update::CheckOutcome& outcome) {
-  if (auto* error = std::get_if<update::UpdateError>(&outcome)) return desktop::CommandReply::failure(error->text);
-  const auto& version = std::get<std::optional<std::string>>(outcome);
+  if (!outcome) return desktop::CommandReply::failure(outcome.error());
+  const std::optional<std::string>& version = outcome.value();
   return desktop::CommandReply::success(version ? nlohmann::json(*version) : nlohmann::json(nullptr));
 }
 
 desktop::CommandReply install_update_reply(const update::UpdateStatus& outcome) {
-  if (outcome) return desktop::CommandReply::failure(outcome->text);
+  if (outcome) return desktop::CommandReply::failure(*outcome);
   return desktop::CommandReply::success(nullptr);
 }
 

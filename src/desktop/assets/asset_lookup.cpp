@@ -1,7 +1,6 @@
 #include "desktop/assets/asset_lookup.h"
 
 #include <utility>
-#include <variant>
 
 #include "base/ascii.h"
 #include "base/brotli.h"
@@ -45,14 +44,13 @@ AssetResponse look_up_asset(const AssetTable& table, std::span<const PolicyDirec
   AssetResponse response;
   const EmbeddedAsset* asset = find_asset(table, path);
   if (asset == nullptr) return response;
-  auto decoded = base::brotli_decode(asset->brotli_stream, asset->size);
-  if (auto* body = std::get_if<std::string>(&decoded)) {
-    response.status = AssetStatus::Found;
-    response.body = std::move(*body);
-  } else {
+  base::Result<std::string, base::BrotliError> decoded = base::brotli_decode(asset->brotli_stream, asset->size);
+  if (!decoded) {
     response.status = AssetStatus::Damaged;
     return response;
   }
+  response.status = AssetStatus::Found;
+  response.body = std::move(decoded).value();
   response.content_type = content_type_for(path);
   if (response.content_type == "text/html") {
     response.content_security_policy = policy_text(policy, script_hashes_for(table, path));

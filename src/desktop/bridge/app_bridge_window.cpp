@@ -18,14 +18,14 @@ AppBridgeWindow::AppBridgeWindow(App& app, std::string label, std::function<void
 
 std::string AppBridgeWindow::missing() const { return "window \"" + label_ + "\" not found"; }
 
-WindowResult<double> AppBridgeWindow::scale_factor() {
+base::Result<double> AppBridgeWindow::scale_factor() {
   if (auto scale = app_.scale_factor(label_)) return *scale;
-  return missing();
+  return base::fail(missing());
 }
 
-WindowResult<PhysicalSize> AppBridgeWindow::inner_size() {
+base::Result<PhysicalSize> AppBridgeWindow::inner_size() {
   if (auto size = app_.inner_size(label_)) return *size;
-  return missing();
+  return base::fail(missing());
 }
 
 WindowStatus AppBridgeWindow::set_size(PhysicalSize size) { return status_of(app_.set_size(label_, size)); }

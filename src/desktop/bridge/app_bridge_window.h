@@ -23,8 +23,8 @@ class AppBridgeWindow final : public BridgeWindow {
                   PageClose page_close = PageClose::AtOnce);
 
   std::string label() const override { return label_; }
-  WindowResult<double> scale_factor() override;
-  WindowResult<PhysicalSize> inner_size() override;
+  base::Result<double> scale_factor() override;
+  base::Result<PhysicalSize> inner_size() override;
   WindowStatus set_size(PhysicalSize size) override;
   WindowStatus show() override;
   WindowStatus set_focus() override;

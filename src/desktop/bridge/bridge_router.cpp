@@ -89,20 +89,20 @@ void BridgeRouter::operate_window(Page& page, std::string_view source_uri,
   }
   switch (message.operation) {
     case PageOperation::ScaleFactor: {
-      const WindowResult<double> scale = window.scale_factor();
-      if (const auto* error = std::get_if<std::string>(&scale)) {
-        reply(post, message.id, CommandReply::failure(*error));
+      const base::Result<double> scale = window.scale_factor();
+      if (!scale) {
+        reply(post, message.id, CommandReply::failure(scale.error()));
       } else {
-        reply(post, message.id, CommandReply::success(std::get<double>(scale)));
+        reply(post, message.id, CommandReply::success(scale.value()));
       }
       return;
     }
     case PageOperation::InnerSize: {
-      const WindowResult<PhysicalSize> size = window.inner_size();
-      if (const auto* error = std::get_if<std::string>(&size)) {
-        reply(post, message.id, CommandReply::failure(*error));
+      const base::Result<PhysicalSize> size = window.inner_size();
+      if (!size) {
+        reply(post, message.id, CommandReply::failure(size.error()));
       } else {
-        const PhysicalSize& value = std::get<PhysicalSize>(size);
+        const PhysicalSize& value = size.value();
         reply(post, message.id,
               CommandReply::success({{"width", value.width}, {"height", value.height}}));
       }

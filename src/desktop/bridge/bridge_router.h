@@ -15,11 +15,11 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "base/page_events.h"
+#include "base/result.h"
 #include "desktop/bridge/bridge_protocol.h"
 #include "desktop/bridge/command_call.h"
 #include "desktop/framework/geometry.h"
@@ -33,16 +33,14 @@ inline constexpr std::size_t max_page_events = 32;
 static_assert(max_page_events >= base::page_events.size());
 
 // A failure is its error text, which rejects the page's call as it is.
-template <class T>
-using WindowResult = std::variant<T, std::string>;
 using WindowStatus = std::optional<std::string>;  // nothing on success
 
 // The window a page runs in, as the bridge operates it. Main thread only.
 class BridgeWindow {
  public:
   virtual std::string label() const = 0;
-  virtual WindowResult<double> scale_factor() = 0;
-  virtual WindowResult<PhysicalSize> inner_size() = 0;
+  virtual base::Result<double> scale_factor() = 0;
+  virtual base::Result<PhysicalSize> inner_size() = 0;
   virtual WindowStatus set_size(PhysicalSize size) = 0;
   virtual WindowStatus show() = 0;
   virtual WindowStatus set_focus() = 0;

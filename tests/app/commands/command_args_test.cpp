@@ -11,7 +11,7 @@ namespace {
 using nlohmann::json;
 
 // The arguments refer into the payload, which must outlive them: each payload is kept.
-Arg<CommandArgs> args_of(desktop::CommandPayload payload) {
+base::Result<CommandArgs> args_of(desktop::CommandPayload payload) {
   static const std::string command = "search";
   static std::vector<std::unique_ptr<desktop::CommandPayload>> kept;
   kept.push_back(std::make_unique<desktop::CommandPayload>(std::move(payload)));
@@ -46,41 +46,40 @@ TEST(CommandArgsTest, DecodesLimitOnlyFromPlainNonNegativeIntegers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto args = args_of(json::parse(c.payload));
-    ASSERT_FALSE(failed(args));
-    const auto limit = std::get<CommandArgs>(args).optional_unsigned("limit");
-    ASSERT_EQ(!failed(limit), c.valid);
+    ASSERT_TRUE(args.ok());
+    const auto limit = args.value().optional_unsigned("limit");
+    ASSERT_EQ(limit.ok(), c.valid);
     if (c.valid) {
-      EXPECT_EQ(std::get<std::optional<std::uint64_t>>(limit), c.expected);
+      EXPECT_EQ(limit.value(), c.expected);
     } else {
-      EXPECT_NE(error_of(limit).find("\"limit\""), std::string::npos) << error_of(limit);
-      EXPECT_NE(error_of(limit).find("\"search\""), std::string::npos) << error_of(limit);
+      EXPECT_NE(limit.error().find("\"limit\""), std::string::npos) << limit.error();
+      EXPECT_NE(limit.error().find("\"search\""), std::string::npos) << limit.error();
     }
   }
 }
 
 TEST(CommandArgsTest, TextsAndBooleansTakeTheirOwnKindOnly) {
-  const auto args = std::get<CommandArgs>(args_of(json::parse(
-      R"({"id":"a1","flag":true,"number":5,"null":null,"text":"true","extra":[1]})")));
-  EXPECT_EQ(std::get<std::string>(args.required_text("id")), "a1");
-  EXPECT_TRUE(std::get<bool>(args.required_bool("flag")));
-  EXPECT_TRUE(failed(args.required_text("number")));
-  EXPECT_TRUE(failed(args.required_text("null")));
-  EXPECT_TRUE(failed(args.required_bool("text")));
-  EXPECT_TRUE(failed(args.required_bool("number")));
+  const auto args = args_of(json::parse(
+      R"({"id":"a1","flag":true,"number":5,"null":null,"text":"true","extra":[1]})")).value();
+  EXPECT_EQ(args.required_text("id").value(), "a1");
+  EXPECT_TRUE(args.required_bool("flag").value());
+  EXPECT_FALSE(args.required_text("number").ok());
+  EXPECT_FALSE(args.required_text("null").ok());
+  EXPECT_FALSE(args.required_bool("text").ok());
+  EXPECT_FALSE(args.required_bool("number").ok());
   const auto missing = args.required_text("query");
-  ASSERT_TRUE(failed(missing));
-  EXPECT_EQ(error_of(missing), desktop::missing_argument_error("search", "query"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), desktop::missing_argument_error("search", "query"));
 }
 
 TEST(CommandArgsTest, RefusesPayloadsThatAreNoArgumentObject) {
-  EXPECT_EQ(error_of(args_of(desktop::RawPayload{1, 2, 3})), desktop::raw_payload_error("search"));
-  EXPECT_EQ(error_of(args_of(json::parse("[1]"))), desktop::arguments_not_object_error("search"));
-  EXPECT_EQ(error_of(args_of(json::parse("\"q\""))), desktop::arguments_not_object_error("search"));
+  EXPECT_EQ(args_of(desktop::RawPayload{1, 2, 3}).error(), desktop::raw_payload_error("search"));
+  EXPECT_EQ(args_of(json::parse("[1]")).error(), desktop::arguments_not_object_error("search"));
+  EXPECT_EQ(args_of(json::parse("\"q\"")).error(), desktop::arguments_not_object_error("search"));
   // No arguments at all reads as an object without keys.
   const auto none = args_of(json());
-  ASSERT_FALSE(failed(none));
-  EXPECT_EQ(error_of(std::get<CommandArgs>(none).required_text("query")),
-            desktop::missing_argument_error("search", "query"));
+  ASSERT_TRUE(none.ok());
+  EXPECT_EQ(none.value().required_text("query").error(), desktop::missing_argument_error("search", "query"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The dispatcher and the command bodies against the recording fake desktop, a catalogue of
 // hand-made entries and shell jobs that the tests script.
-#include "app/commands/commands.h"
+#include "app/commands/invoke_handler.h"
 
 #include <gtest/gtest.h>
 

@@ -83,8 +83,8 @@ TEST_F(UpdateJobsTest, ChecksAskedWhileOneRunsShareItsAnswer) {
   ASSERT_TRUE(answers.wait_for(4));
   for (const auto& answer : answers.all()) {
     ASSERT_TRUE(answer);
-    ASSERT_TRUE(std::holds_alternative<std::optional<std::string>>(*answer));
-    EXPECT_EQ(std::get<std::optional<std::string>>(*answer), "1.0.2");
+    ASSERT_TRUE(answer->ok());
+    EXPECT_EQ(answer->value(), "1.0.2");
   }
   // The server was asked once.
   EXPECT_EQ(platform_.order(), std::vector<std::string>{std::string("fetch ") + k_endpoint});

@@ -64,8 +64,8 @@ TEST_F(UpdateTaskTest, TheLoopsCheckJoinsACommandsCheckWithoutHoldingTheWorker) 
 
     platform_.open();
     ASSERT_EQ(by_loop.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_EQ(std::get<std::optional<std::string>>(by_loop.get()), "1.0.2");
-    EXPECT_EQ(std::get<std::optional<std::string>>(*by_command.get_future().get()), "1.0.2");
+    EXPECT_EQ(by_loop.get().value(), "1.0.2");
+    EXPECT_EQ((*by_command.get_future().get()).value(), "1.0.2");
     EXPECT_EQ(platform_.requests_so_far(), 1);
   }
   // Once the steps and their jobs are gone, the jobs are held here alone: no step

@@ -50,9 +50,9 @@ TEST_F(Updates, TheApplicationConfigurationSetsUpTheUpdater) {
   EXPECT_EQ(config.current_version, "1.0.1");
   EXPECT_EQ(config.endpoints, std::vector<std::string>{k_endpoint});
   EXPECT_EQ(config.installer_args, k_switches);
-  const update::UpdateResult<update::Updater> updater = update::Updater::create(config, platform_);
-  ASSERT_TRUE(std::holds_alternative<update::Updater>(updater)) << std::get<update::UpdateError>(updater).text;
-  std::get<update::Updater>(updater).check();
+  const base::Result<update::Updater> updater = update::Updater::create(config, platform_);
+  ASSERT_TRUE(updater.ok()) << updater.error();
+  updater.value().check();
   EXPECT_EQ(platform_.requests, std::vector<std::string>{k_endpoint});
 }
 

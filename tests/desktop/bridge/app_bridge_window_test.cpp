@@ -22,8 +22,8 @@ TEST(AppBridgeWindow, CarriesThePagesOperationsToItsWindowByLabel) {
   int drags = 0;
   AppBridgeWindow bridge_window(app, "main", [&] { ++drags; });
 
-  EXPECT_EQ(std::get<double>(bridge_window.scale_factor()), 1.5);
-  EXPECT_EQ(std::get<PhysicalSize>(bridge_window.inner_size()), (PhysicalSize{792, 226}));
+  EXPECT_EQ(bridge_window.scale_factor().value(), 1.5);
+  EXPECT_EQ(bridge_window.inner_size().value(), (PhysicalSize{792, 226}));
   EXPECT_EQ(bridge_window.set_size({640, 92}), std::nullopt);
   EXPECT_EQ(bridge_window.show(), std::nullopt);
   EXPECT_EQ(bridge_window.set_focus(), std::nullopt);
@@ -35,8 +35,8 @@ TEST(AppBridgeWindow, CarriesThePagesOperationsToItsWindowByLabel) {
 TEST(AppBridgeWindow, FailuresBecomeTheRejectionText) {
   FakeApp app;
   AppBridgeWindow gone(app, "settings", nullptr);
-  EXPECT_EQ(std::get<std::string>(gone.scale_factor()), "window \"settings\" not found");
-  EXPECT_EQ(std::get<std::string>(gone.inner_size()), "window \"settings\" not found");
+  EXPECT_EQ(gone.scale_factor().error(), "window \"settings\" not found");
+  EXPECT_EQ(gone.inner_size().error(), "window \"settings\" not found");
 
   WindowDeclaration declaration;
   declaration.label = "settings";

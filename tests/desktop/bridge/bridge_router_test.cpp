@@ -16,13 +16,13 @@ class FakeWindow final : public BridgeWindow {
  public:
   explicit FakeWindow(std::string label) : label_(std::move(label)) {}
   std::string label() const override { return label_; }
-  WindowResult<double> scale_factor() override {
+  base::Result<double> scale_factor() override {
     calls.push_back("scale_factor");
     return 1.5;
   }
-  WindowResult<PhysicalSize> inner_size() override {
+  base::Result<PhysicalSize> inner_size() override {
     calls.push_back("inner_size");
-    if (failing) return std::string("no window");
+    if (failing) return base::fail("no window");
     return PhysicalSize{792, 226};
   }
   WindowStatus set_size(PhysicalSize size) override {

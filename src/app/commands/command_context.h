@@ -1,11 +1,7 @@
-// The command dispatcher: every call a page makes arrives at invoke_handler on the main
-// thread with the command's name, its payload and its responder. Ten commands run at once
-// on the main thread; seven become tasks on the async runtime, which answer later. Every
-// recognised call is answered exactly once, also when its body fails. The program's own
-// context comes from ProgramCommands (program_commands.h).
-//
-// What the commands reach lives in one CommandContext, shared with the tasks that outlive
-// the call that started them.
+// What the commands reach: the shared state, the framework, the async runtime and the
+// parts of the system that tests stand in for. One CommandContext serves every call and is
+// shared with the tasks that outlive the call that started them. The program's own comes
+// from ProgramCommands (program_commands.h).
 #pragma once
 
 #include <functional>
@@ -52,12 +48,5 @@ struct CommandContext {
   // A context without `updates` or `set_settings` (a test's) answers those commands that
   // they are not available.
 };
-
-// Returns false, answering nothing, for a name that is none of the 17 commands (compared
-// byte for byte). Main thread only.
-bool invoke_handler(const std::shared_ptr<const CommandContext>& context, desktop::CommandCall call);
-
-// The framework's dispatcher over one shared context.
-desktop::CommandHandler make_invoke_handler(std::shared_ptr<const CommandContext> context);
 
 }  // namespace tovima::app
