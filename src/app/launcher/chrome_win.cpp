@@ -74,16 +74,21 @@ bool set_accent_policy(HWND window, DWORD state, DWORD flags) {
   return true;
 }
 
-void apply_blur(HWND window, const OSVERSIONINFOW& version) {
+// The blur behind the window, on or off: DWM's on Windows 7, the composition attribute's
+// from Windows 10 1809; none in between.
+void switch_blur(HWND window, const OSVERSIONINFOW& version, bool on) {
   if (version.dwMajorVersion == 6 && version.dwMinorVersion == 1) {
     DWM_BLURBEHIND blur{};
     blur.dwFlags = DWM_BB_ENABLE;
-    blur.fEnable = TRUE;
+    blur.fEnable = on ? TRUE : FALSE;
     DwmEnableBlurBehindWindow(window, &blur);
     return;
   }
-  if (version.dwBuildNumber >= windows10_1809_build) {
+  if (version.dwBuildNumber < windows10_1809_build) return;
+  if (on) {
     set_accent_policy(window, accent_blur_behind, accent_flag_draw_all);
+  } else {
+    set_accent_policy(window, accent_disabled, 0);
   }
 }
 
@@ -92,19 +97,6 @@ void clear_acrylic(HWND window, const OSVERSIONINFOW& version) {
     const DWORD backdrop = dwm_no_backdrop;
     DwmSetWindowAttribute(window, dwm_system_backdrop_type, &backdrop, sizeof backdrop);
   } else if (version.dwBuildNumber >= windows10_1809_build) {
-    set_accent_policy(window, accent_disabled, 0);
-  }
-}
-
-void clear_blur(HWND window, const OSVERSIONINFOW& version) {
-  if (version.dwMajorVersion == 6 && version.dwMinorVersion == 1) {
-    DWM_BLURBEHIND blur{};
-    blur.dwFlags = DWM_BB_ENABLE;
-    blur.fEnable = FALSE;
-    DwmEnableBlurBehindWindow(window, &blur);
-    return;
-  }
-  if (version.dwBuildNumber >= windows10_1809_build) {
     set_accent_policy(window, accent_disabled, 0);
   }
 }
@@ -135,7 +127,7 @@ void apply_backdrop(NativeHandle window) {
   HWND hwnd = as_hwnd(window);
   const OSVERSIONINFOW version = running_version();
   if (hwnd == nullptr || base::windows_build() < windows11_build) {
-    apply_blur(hwnd, version);
+    switch_blur(hwnd, version, true);
     return;
   }
   if (version.dwBuildNumber >= system_backdrop_build) {
@@ -147,7 +139,7 @@ void apply_backdrop(NativeHandle window) {
     set_accent_policy(hwnd, accent_acrylic_blur_behind, 0);
     return;
   }
-  apply_blur(hwnd, version);
+  switch_blur(hwnd, version, true);
 }
 
 void clear_backdrop(NativeHandle window) {
@@ -156,7 +148,7 @@ void clear_backdrop(NativeHandle window) {
   // Each effect is switched off where it may have been switched on; a system without it
   // simply ignores the request.
   clear_acrylic(hwnd, version);
-  clear_blur(hwnd, version);
+  switch_blur(hwnd, version, false);
 }
 
 void apply_corner_preference(NativeHandle window, EffectiveChrome chrome) {
