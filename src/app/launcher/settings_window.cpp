@@ -1,7 +1,5 @@
 #include "app/launcher/settings_window.h"
 
-#include <cstdio>
-
 #include "app/launcher/launcher_window.h"
 #include "base/messages.h"
 #include "base/trace.h"
@@ -41,8 +39,8 @@ void open_settings(desktop::App& app, AppState& state) {
   base::trace("open_settings: antes do build da webview");
   const desktop::Status created = app.create_window(settings_window_declaration(language));
   if (!created.ok()) {
-    std::fprintf(stderr, "tovima: n\xC3\xA3o foi poss\xC3\xADvel abrir as configura\xC3\xA7\xC3\xB5" "es: %s\n",
-                 created.error().c_str());
+    base::write_error_line("tovima: n\xC3\xA3o foi poss\xC3\xADvel abrir as configura\xC3\xA7\xC3\xB5" "es: " +
+                           created.error());
     return;
   }
   base::trace("open_settings: webview criada");

@@ -1,10 +1,11 @@
 #include "desktop/framework/app_win.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <utility>
 
 #include "base/boundary.h"
+#include "base/trace.h"
 #include "desktop/framework/dpi_win.h"
 #include "desktop/framework/single_instance_win.h"
 #include "sys/win32_error.h"
@@ -24,8 +25,7 @@ Status to_status(const sys::Result<void>& result) {
 }
 
 [[noreturn]] void end_at_once(const std::string& error) {
-  std::fprintf(stderr, "falha ao iniciar o Tovima: %s\n", error.c_str());
-  std::fflush(stderr);
+  base::write_error_line("falha ao iniciar o Tovima: " + error);
   ::TerminateProcess(::GetCurrentProcess(), 1);
   std::abort();  // not reached
 }
