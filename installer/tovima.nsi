@@ -15,8 +15,11 @@
 ; is asked to quit through its single-instance window (what its tray menu's Quit does), and
 ; whatever still runs that program ten seconds later is ended; a program of the same name
 ; elsewhere is never touched. When the launcher was running from the install folder (or
-; ended itself for an update), the installed program is started again at the end, silent or
-; not: an interactive install offers it as the "Start Tovima" choice of its last page. The
+; ended itself for an update), it is started again at the end, silent or not: an
+; interactive install offers it as the "Start Tovima" choice of its last page. When the
+; install does not complete (the program file cannot be replaced, the user aborts), the old
+; program still in the install folder is started again before the installer exits with its
+; error level, so a failed update never leaves the user without the launcher. The
 ; uninstaller closes the program the same way and removes start with Windows. The user's
 ; data folder is left alone by install and uninstall.
 
@@ -81,6 +84,8 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start Tovima"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartInstalledProgram
+; Cancel pressed on a page of an interactive install (an update's launcher may have ended).
+!define MUI_CUSTOMFUNCTION_ABORT StartClosedLauncher
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -89,12 +94,13 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "English"
 
 Var SuppressMessageBoxes
-; 1 when the launcher ran from the install folder before this install, or ended itself for it.
-Var LauncherWasRunning
+; 1 while the launcher that ran from the install folder before this install (or ended itself
+; for it) is not running and this installer has not started it again.
+Var LauncherClosed
 
 Function .onInit
   SetShellVarContext current
-  StrCpy $LauncherWasRunning 0
+  StrCpy $LauncherClosed 0
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/VERYSILENT" $R1
@@ -109,7 +115,7 @@ Function .onInit
   ClearErrors
   ${GetOptions} $R0 "/UPDATE" $R1
   ${IfNot} ${Errors}
-    StrCpy $LauncherWasRunning 1
+    StrCpy $LauncherClosed 1
   ${EndIf}
   ; "/NORESTART" needs nothing: nothing here ever restarts Windows.
 FunctionEnd
@@ -161,8 +167,8 @@ Function ${un}ScanProgramProcesses
 FunctionEnd
 
 ; Closes the program in the install folder before its file is replaced or removed: asks the
-; launcher to quit when it runs from there (and then sets $LauncherWasRunning), waits for
-; every process of that program to end, and ends those still running after the wait.
+; launcher to quit when it runs from there (and then sets $LauncherClosed), waits for every
+; process of that program to end, and ends those still running after the wait.
 Function ${un}CloseInstalledProgram
   ${IfNot} ${FileExists} "$INSTDIR\tovima.exe"
     Return
@@ -176,7 +182,7 @@ Function ${un}CloseInstalledProgram
     ${If} $R7 P<> 0
       System::Call 'kernel32::CloseHandle(p R7)'
       ${If} $R8 == $R0
-        StrCpy $LauncherWasRunning 1
+        StrCpy $LauncherClosed 1
         System::Call 'user32::PostMessageW(p R3, i ${WM_CLOSE}, p 0, p 0)'
       ${EndIf}
     ${EndIf}
@@ -202,6 +208,15 @@ Function StartInstalledProgram
   Exec '"$INSTDIR\tovima.exe"'
 FunctionEnd
 
+; Starts the program in the install folder when the launcher had been closed for this
+; install, once: the new program after a complete install, the old one after a failed one.
+Function StartClosedLauncher
+  ${If} $LauncherClosed = 1
+    StrCpy $LauncherClosed 0
+    Call StartInstalledProgram
+  ${EndIf}
+FunctionEnd
+
 Section "Tovima" SecMain
   SetShellVarContext current
   Call CloseInstalledProgram
@@ -213,8 +228,9 @@ Section "Tovima" SecMain
     ${IfNot} $SuppressMessageBoxes == 1
       MessageBox MB_OK|MB_ICONSTOP "Could not replace $INSTDIR\tovima.exe." /SD IDOK
     ${EndIf}
+    ; Abort, not Quit: the install fails through .onInstFailed, which starts the old program.
     SetErrorLevel 2
-    Quit
+    Abort "Could not replace $INSTDIR\tovima.exe."
   ${EndIf}
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -237,9 +253,14 @@ SectionEnd
 ; leaves that to the "Start Tovima" choice of its last page.
 Function .onInstSuccess
   ${If} ${Silent}
-  ${AndIf} $LauncherWasRunning = 1
-    Call StartInstalledProgram
+    Call StartClosedLauncher
   ${EndIf}
+FunctionEnd
+
+; The section aborted (the program file could not be replaced, or the user chose Abort when
+; NSIS could not write it), silent or not: the old program is still in the install folder.
+Function .onInstFailed
+  Call StartClosedLauncher
 FunctionEnd
 
 Function un.onInit

@@ -11,14 +11,21 @@
 //                                posted to its single-instance window
 //   process_tool checkbox TEXT   prints "checked" or "unchecked" for the visible check box
 //                                labelled TEXT in any window
+//   process_tool click TEXT      clicks the visible, enabled button labelled TEXT in any
+//                                window (a mnemonic's "&" left out: "Abort" for "&Abort")
+//   process_tool hold PATH SECONDS
+//                                keeps the file PATH open for SECONDS, sharing it only for
+//                                reading (as a virus scanner or an indexer may): nobody can
+//                                write it meanwhile; prints "held" once it is open
 //
 // Exit code 0 on success; 2 for a usage error; 3 when there is no launcher window or no
-// such check box.
+// such button; 1 when PATH cannot be opened.
 #include <windows.h>
 
 #include <psapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -33,7 +40,7 @@ class Handle {
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   ~Handle() {
-    if (handle_ != nullptr) ::CloseHandle(handle_);
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
   }
   HANDLE get() const { return handle_; }
 
@@ -80,7 +87,9 @@ int quit() {
   return ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
-int checkbox(const std::wstring& text) {
+// The visible button (a push button or a check box) labelled TEXT in any window, its
+// mnemonic's "&" left out of the label: "Abort" finds a message box's "&Abort".
+HWND find_button(const std::wstring& text) {
   struct Search {
     const std::wstring* text;
     HWND found = nullptr;
@@ -91,7 +100,9 @@ int checkbox(const std::wstring& text) {
     wchar_t label[256] = {};
     ::GetClassNameW(window, class_name, 16);
     ::GetWindowTextW(window, label, 256);
-    if (::IsWindowVisible(window) && std::wstring(class_name) == L"Button" && *search.text == label) {
+    std::wstring shown = label;
+    std::erase(shown, L'&');
+    if (::IsWindowVisible(window) && std::wstring(class_name) == L"Button" && *search.text == shown) {
       search.found = window;
       return FALSE;
     }
@@ -108,9 +119,32 @@ int checkbox(const std::wstring& text) {
         return walk.search->found == nullptr;
       },
       reinterpret_cast<LPARAM>(&walk));
-  if (search.found == nullptr) return 3;
-  const LRESULT state = ::SendMessageW(search.found, BM_GETCHECK, 0, 0);
+  return search.found;
+}
+
+int checkbox(const std::wstring& text) {
+  const HWND button = find_button(text);
+  if (button == nullptr) return 3;
+  const LRESULT state = ::SendMessageW(button, BM_GETCHECK, 0, 0);
   std::puts(state == BST_CHECKED ? "checked" : "unchecked");
+  return 0;
+}
+
+int click(const std::wstring& text) {
+  const HWND button = find_button(text);
+  if (button == nullptr || !::IsWindowEnabled(button)) return 3;
+  // Posted, not sent: a message box's button ends the box, and whoever showed it goes on
+  // while this tool has long returned.
+  return ::PostMessageW(button, BM_CLICK, 0, 0) ? 0 : 1;
+}
+
+int hold(const std::wstring& path, unsigned long seconds) {
+  const Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) return 1;
+  std::puts("held");
+  std::fflush(stdout);
+  ::Sleep(static_cast<DWORD>(seconds * 1000));
   return 0;
 }
 
@@ -122,6 +156,9 @@ int wmain(int argc, wchar_t** argv) {
   if (verb == L"launcher" && argc == 2) return launcher();
   if (verb == L"quit" && argc == 2) return quit();
   if (verb == L"checkbox" && argc == 3) return checkbox(argv[2]);
-  std::fputs("usage: process_tool count PATH | launcher | quit | checkbox TEXT\n", stderr);
+  if (verb == L"click" && argc == 3) return click(argv[2]);
+  if (verb == L"hold" && argc == 4) return hold(argv[2], std::wcstoul(argv[3], nullptr, 10));
+  std::fputs("usage: process_tool count PATH | launcher | quit | checkbox TEXT | click TEXT | hold PATH SECONDS\n",
+             stderr);
   return 2;
 }
