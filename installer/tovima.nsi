@@ -14,8 +14,10 @@
 ; Only the program in the install folder is closed, and kindly first: the running launcher
 ; is asked to quit through its single-instance window (what its tray menu's Quit does), and
 ; whatever still runs that program ten seconds later is ended; a program of the same name
-; elsewhere is never touched. When the launcher was running from the install folder (or
-; ended itself for an update), it is started again at the end, silent or not: an
+; elsewhere is never touched. A process runs that program when its program file and the
+; install folder's are the same file as long, full paths, whatever spelling either was given
+; in (8.3 names, letter case, "." and ".."). When the launcher was running from the install
+; folder (or ended itself for an update), it is started again at the end, silent or not: an
 ; interactive install offers it as the "Start Tovima" choice of its last page. When the
 ; install does not complete (the program file cannot be replaced, the user aborts), the old
 ; program still in the install folder is started again before the installer exits with its
@@ -120,10 +122,37 @@ Function .onInit
   ; "/NORESTART" needs nothing: nothing here ever restarts Windows.
 FunctionEnd
 
+; `${If} $a SamePath $b`: whether two long, full paths name the same file, compared as the
+; file system compares names, character by character without regard to case. NSIS's own
+; "==" compares as words are sorted, to which "Straße" and "Strasse" are the same.
+!macro _SamePath _a _b _t _f
+  !insertmacro _LOGICLIB_TEMP
+  System::Call `kernel32::CompareStringOrdinal(ws, i -1, ws, i -1, i 1) i .s` `${_a}` `${_b}`
+  Pop $_LOGICLIB_TEMP
+  ; CSTR_EQUAL
+  !insertmacro _= $_LOGICLIB_TEMP 2 `${_t}` `${_f}`
+!macroend
+
 !macro ProgramProcessFunctions un
-; The program file of the process whose identifier is $R4, in $R8 ("" when it cannot be
-; read); the process handle, opened with PROCESS_ACCESS, stays in $R7 (0 when it could not
-; be opened) for the caller to use and close.
+; $R8 made a full path (without "." and "..") in its long form: every folder or file named
+; by its 8.3 name is named by its long name, as Windows reports a process's program file.
+; What does not exist keeps its spelling, only made full.
+Function ${un}MakeLongFullPath
+  Push $0
+  Push $1
+  GetFullPathName $R8 $R8
+  System::Call 'kernel32::GetLongPathNameW(w R8, w .r0, i ${NSIS_MAX_STRLEN}) i .r1'
+  ${If} $1 > 0
+  ${AndIf} $1 < ${NSIS_MAX_STRLEN}
+    StrCpy $R8 $0
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; The program file of the process whose identifier is $R4, in $R8 as a long, full path (""
+; when it cannot be read); the process handle, opened with PROCESS_ACCESS, stays in $R7 (0
+; when it could not be opened) for the caller to use and close.
 Function ${un}OpenProcessAndReadImage
   StrCpy $R8 ""
   System::Call 'kernel32::OpenProcess(i ${PROCESS_ACCESS}, i 0, i R4) p .R7'
@@ -131,12 +160,14 @@ Function ${un}OpenProcessAndReadImage
     System::Call 'kernel32::QueryFullProcessImageNameW(p R7, i 0, w .R8, *i ${NSIS_MAX_STRLEN}) i .R6'
     ${If} $R6 = 0
       StrCpy $R8 ""
+    ${Else}
+      Call ${un}MakeLongFullPath
     ${EndIf}
   ${EndIf}
 FunctionEnd
 
-; Counts into $R1 the processes running the program file $R0 (compared without regard to
-; case, as Windows compares paths); with $R2 = 1 it ends each of them and waits for it.
+; Counts into $R1 the processes running the program file $R0 (a long, full path); with
+; $R2 = 1 it ends each of them and waits for it.
 Function ${un}ScanProgramProcesses
   StrCpy $R1 0
   System::Alloc ${PROCESS_LIST_BYTES}
@@ -151,7 +182,7 @@ Function ${un}ScanProgramProcesses
       System::Call '*$R6(i .R4)'
       Call ${un}OpenProcessAndReadImage
       ${If} $R7 P<> 0
-        ${If} $R8 == $R0
+        ${If} $R8 SamePath $R0
           IntOp $R1 $R1 + 1
           ${If} $R2 = 1
             System::Call 'kernel32::TerminateProcess(p R7, i 1)'
@@ -173,7 +204,9 @@ Function ${un}CloseInstalledProgram
   ${IfNot} ${FileExists} "$INSTDIR\tovima.exe"
     Return
   ${EndIf}
-  GetFullPathName $R0 "$INSTDIR\tovima.exe"
+  StrCpy $R8 "$INSTDIR\tovima.exe"
+  Call ${un}MakeLongFullPath
+  StrCpy $R0 $R8
 
   System::Call 'user32::FindWindowExW(p ${HWND_MESSAGE}, p 0, w "${LAUNCHER_WINDOW_CLASS}", w "${LAUNCHER_IDENTIFIER}") p .R3'
   ${If} $R3 P<> 0
@@ -181,7 +214,7 @@ Function ${un}CloseInstalledProgram
     Call ${un}OpenProcessAndReadImage
     ${If} $R7 P<> 0
       System::Call 'kernel32::CloseHandle(p R7)'
-      ${If} $R8 == $R0
+      ${If} $R8 SamePath $R0
         StrCpy $LauncherClosed 1
         System::Call 'user32::PostMessageW(p R3, i ${WM_CLOSE}, p 0, p 0)'
       ${EndIf}

@@ -6,7 +6,8 @@
 # again. The install writes the Start Menu shortcut and the uninstall entry; the silent
 # uninstall removes the program, the shortcut, the entry and both start-with-Windows values
 # (the Run value and its StartupApproved twin), and keeps other programs' Run values and
-# the user's data folder.
+# the user's data folder. Last, an install into C:\Straße leaves the tovima.exe of
+# C:\Strasse running: the two folders are one only to a comparison of words, not of names.
 #   installer_own_program_test.sh PROGRAM.exe STAND_IN.exe PROCESS_TOOL.exe
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -81,3 +82,18 @@ grep -q '^ *Other Program ' <<<"$run_values" || fail "the uninstaller removed an
 kill -0 "$other" 2>/dev/null && [ "$(running "$other_program")" = 1 ] ||
   fail "the uninstall ended the tovima.exe of another folder"
 echo "ok: the uninstall removes the program, its shortcut, entry and start with Windows, and nothing else"
+
+# NSIS takes the install folder from /D=, the last switch, unquoted.
+mkdir -p "$WINEPREFIX/drive_c/Strasse"
+cp "$stand_in" "$WINEPREFIX/drive_c/Strasse/tovima.exe"
+neighbour_program='C:\Strasse\tovima.exe'
+run_installer 1.0.0 "${switches[@]}" '/D=C:\Straße' || fail "the install into Straße failed"
+[ -f "$WINEPREFIX/drive_c/Straße/tovima.exe" ] || fail "no tovima.exe in Straße"
+start_program "$neighbour_program"
+neighbour=$!
+wait_for 30 eval '[ "$(running "$neighbour_program")" = 1 ]' || fail "the tovima.exe of Strasse did not start"
+run_installer 1.0.1 "${switches[@]}" '/D=C:\Straße' || fail "the update in Straße failed"
+cmp -s "$program" "$WINEPREFIX/drive_c/Straße/tovima.exe" || fail "the program in Straße was not replaced"
+kill -0 "$neighbour" 2>/dev/null && [ "$(running "$neighbour_program")" = 1 ] ||
+  fail "the install into Straße ended the tovima.exe of Strasse"
+echo "ok: an install into Straße leaves the tovima.exe of Strasse alone"

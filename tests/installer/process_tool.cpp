@@ -17,9 +17,10 @@
 //                                keeps the file PATH open for SECONDS, sharing it only for
 //                                reading (as a virus scanner or an indexer may): nobody can
 //                                write it meanwhile; prints "held" once it is open
+//   process_tool short PATH      prints the 8.3 spelling of the existing PATH
 //
 // Exit code 0 on success; 2 for a usage error; 3 when there is no launcher window or no
-// such button; 1 when PATH cannot be opened.
+// such button; 1 when PATH cannot be opened or spelled short.
 #include <windows.h>
 
 #include <psapi.h>
@@ -148,6 +149,15 @@ int hold(const std::wstring& path, unsigned long seconds) {
   return 0;
 }
 
+int short_path(const std::wstring& path) {
+  std::wstring spelled(32768, L'\0');
+  const DWORD length = ::GetShortPathNameW(path.c_str(), spelled.data(), static_cast<DWORD>(spelled.size()));
+  if (length == 0 || length >= spelled.size()) return 1;
+  spelled.resize(length);
+  std::printf("%ls\n", spelled.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -158,7 +168,8 @@ int wmain(int argc, wchar_t** argv) {
   if (verb == L"checkbox" && argc == 3) return checkbox(argv[2]);
   if (verb == L"click" && argc == 3) return click(argv[2]);
   if (verb == L"hold" && argc == 4) return hold(argv[2], std::wcstoul(argv[3], nullptr, 10));
-  std::fputs("usage: process_tool count PATH | launcher | quit | checkbox TEXT | click TEXT | hold PATH SECONDS\n",
+  if (verb == L"short" && argc == 3) return short_path(argv[2]);
+  std::fputs("usage: process_tool count PATH | launcher | quit | checkbox TEXT | click TEXT | hold PATH SECONDS | short PATH\n",
              stderr);
   return 2;
 }
