@@ -21,14 +21,7 @@ tool=$(realpath "${2:?$usage}")
 test_name=installer-failed
 source "$here/installer_wine_support.sh"
 
-program=$(stripped "$built" tovima.exe)
-# The release before: the same program with a few bytes appended, so that the test sees
-# which of the two the install folder holds.
-cp "$program" "$work/older.exe"
-printf 'the release before' >>"$work/older.exe"
-build_installer 1.0.0 "$work/older.exe"
-build_installer 1.0.1 "$program"
-switches=(/VERYSILENT /SUPPRESSMSGBOXES /NORESTART)
+build_update_pair "$built"
 
 run_installer 1.0.0 "${switches[@]}" || fail "the first silent install failed"
 
@@ -44,7 +37,7 @@ install_fails() {
   local status=0
   run_installer 1.0.1 "$@" || status=$?
   [ "$status" = 2 ] || fail "the install with $* over a held program file ended with $status, not 2"
-  cmp -s "$work/older.exe" "$install_dir/tovima.exe" || fail "the failed install with $* changed the old program"
+  cmp -s "$older" "$install_dir/tovima.exe" || fail "the failed install with $* changed the old program"
 }
 # Starts the launcher from the install folder as a shell job of its own ($launcher).
 start_launcher() {
@@ -53,12 +46,8 @@ start_launcher() {
   wait_for 60 launcher_runs_from "$installed_program" || fail "the installed launcher did not start"
 }
 # The launcher of job $launcher ended through its own exit, and a launcher runs again.
-ended() { ! kill -0 "$launcher" 2>/dev/null; }
 launcher_started_again() {
-  wait_for 10 ended || fail "$1: the launcher that ran before the install still runs"
-  local status=0
-  wait "$launcher" || status=$?
-  [ "$status" = 0 ] || fail "$1: the launcher did not end through its own exit (exit code $status)"
+  ended_by_own_exit "$launcher" "$1"
   wait_for 30 launcher_runs_from "$installed_program" || fail "$1: no launcher runs after the failed install"
   [ "$(running "$installed_program")" = 1 ] || fail "$1: not exactly one launcher runs after the failed install"
 }
@@ -95,7 +84,7 @@ start_interactive() {
 interactive_ended_with() {
   wait_for 60 test -s "$status_file" || fail "$2: the interactive installer did not end"
   [ "$(cat "$status_file")" = "$1" ] || fail "$2: the interactive installer ended with $(cat "$status_file"), not $1"
-  cmp -s "$work/older.exe" "$install_dir/tovima.exe" || fail "$2: the interactive installer changed the old program"
+  cmp -s "$older" "$install_dir/tovima.exe" || fail "$2: the interactive installer changed the old program"
 }
 
 # Install on the folder page, Abort on NSIS's message that it cannot write the file, then

@@ -24,7 +24,6 @@ program=$(stripped "$built" tovima.exe)
 
 build_installer 1.0.0 "$stand_in"
 build_installer 1.0.1 "$program"
-switches=(/VERYSILENT /SUPPRESSMSGBOXES /NORESTART)
 shortcut="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tovima.lnk"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tovima'
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'

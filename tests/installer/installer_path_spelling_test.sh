@@ -16,12 +16,7 @@ tool=$(realpath "${2:?$usage}")
 test_name=installer-spelling
 source "$here/installer_wine_support.sh"
 
-program=$(stripped "$built" tovima.exe)
-cp "$program" "$work/older.exe"
-printf 'the release before' >>"$work/older.exe"
-build_installer 1.0.0 "$work/older.exe"
-build_installer 1.0.1 "$program"
-switches=(/VERYSILENT /SUPPRESSMSGBOXES /NORESTART)
+build_update_pair "$built"
 
 mkdir -p "$WINEPREFIX/drive_c/Tovima Programs"
 short_folder=$(tool short 'C:\Tovima Programs')
@@ -29,7 +24,7 @@ short_folder=$(tool short 'C:\Tovima Programs')
 long_program='C:\Tovima Programs\Tovima\tovima.exe'
 # NSIS takes the install folder from /D=, the last switch, unquoted.
 run_installer 1.0.0 "${switches[@]}" "/D=$short_folder\\Tovima" || fail "the first silent install failed"
-cmp -s "$work/older.exe" "$WINEPREFIX/drive_c/Tovima Programs/Tovima/tovima.exe" ||
+cmp -s "$older" "$WINEPREFIX/drive_c/Tovima Programs/Tovima/tovima.exe" ||
   fail "tovima.exe is not installed in the folder given by its 8.3 spelling"
 
 start_program 'C:\TOVIMA PROGRAMS\TOVIMA\TOVIMA.EXE'
@@ -38,11 +33,7 @@ launcher_runs() { [ -n "$(tool launcher)" ] && [ "$(running "$long_program")" = 
 wait_for 60 launcher_runs || fail "the launcher did not start through the other spelling"
 
 run_installer 1.0.1 "${switches[@]}" || fail "the update over the launcher started through another spelling failed"
-ended() { ! kill -0 "$launcher" 2>/dev/null; }
-wait_for 10 ended || fail "the launcher started through another spelling still runs"
-status=0
-wait "$launcher" || status=$?
-[ "$status" = 0 ] || fail "the launcher did not end through its own exit (exit code $status)"
+ended_by_own_exit "$launcher" "update over another spelling"
 cmp -s "$program" "$WINEPREFIX/drive_c/Tovima Programs/Tovima/tovima.exe" || fail "the program was not replaced"
 wait_for 30 launcher_runs || fail "the launcher does not run again after the update"
 echo "ok: an update knows its launcher through the 8.3 spelling of its folder and another letter case"

@@ -20,17 +20,10 @@ runtime=$(realpath "${3:?$usage}")
 test_name=installer-restart
 source "$here/installer_wine_support.sh"
 
-program=$(stripped "$built" tovima.exe)
-# The release before: the same program with a few bytes appended (Windows loads it all the
-# same), so that the test sees it replaced.
-cp "$program" "$work/older.exe"
-printf 'the release before' >>"$work/older.exe"
-build_installer 1.0.0 "$work/older.exe"
-build_installer 1.0.1 "$program"
-switches=(/VERYSILENT /SUPPRESSMSGBOXES /NORESTART)
+build_update_pair "$built"
 
 run_installer 1.0.0 "${switches[@]}" || fail "the first silent install failed"
-cmp -s "$work/older.exe" "$install_dir/tovima.exe" || fail "tovima.exe is not installed in the user's programs folder"
+cmp -s "$older" "$install_dir/tovima.exe" || fail "tovima.exe is not installed in the user's programs folder"
 sleep 2
 [ "$(running "$installed_program")" = 0 ] || fail "a silent install with no launcher running started one"
 echo "ok: a silent install with no launcher running starts none"
@@ -44,11 +37,7 @@ wait_for 60 launcher_runs_from "$installed_program" || fail "the installed launc
 grep -q "Controller::Close" "$pages_log" 2>/dev/null && fail "the stand-in runtime logged a close at start"
 
 run_installer 1.0.1 "${switches[@]}" || fail "the silent install over the running launcher failed"
-ended() { ! kill -0 "$launcher" 2>/dev/null; }
-wait_for 10 ended || fail "the launcher that ran before the install still runs"
-status=0
-wait "$launcher" || status=$?
-[ "$status" = 0 ] || fail "the launcher did not end through its own exit (exit code $status)"
+ended_by_own_exit "$launcher" "silent update"
 grep -q "Controller::Close" "$pages_log" || fail "the launcher was ended without its own exit (its web view was never closed)"
 cmp -s "$program" "$install_dir/tovima.exe" || fail "the running launcher's program was not replaced"
 wait_for 30 launcher_runs_from "$installed_program" || fail "the launcher does not run again after the update"

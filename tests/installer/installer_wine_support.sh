@@ -4,6 +4,12 @@
 #   stripped PROGRAM NAME             a stripped copy $work/NAME of PROGRAM (the debug
 #                                     build's program packs slowly); prints its path
 #   build_installer VERSION PROGRAM   makes $work/tovima-VERSION-setup.exe around PROGRAM
+#   build_update_pair PROGRAM         sets $program to a stripped copy of PROGRAM and $older
+#                                     to the release before (the same with a few bytes
+#                                     appended, which Windows loads all the same, so that a
+#                                     test sees which of the two is installed), and makes
+#                                     the installers 1.0.0 around $older and 1.0.1 around
+#                                     $program
 #   run_installer VERSION SWITCH...   runs that installer and waits for it
 #   uninstall                         runs the uninstaller silently and waits for it to finish
 #   running WINDOWS_PATH              how many processes run that program file
@@ -12,13 +18,18 @@
 #   no_launcher                       no launcher's single-instance window exists
 #   wait_for SECONDS COMMAND...       retries COMMAND until it succeeds, for up to SECONDS
 #   start_program WINDOWS_PATH        starts a program in the background; its shell job is $!
+#   ended_by_own_exit JOB WHAT        the launcher of the shell job JOB ends within ten
+#                                     seconds with exit code 0, its own exit (not ended by
+#                                     force); WHAT names the case in a failure
 #   windows_path UNIX_PATH            the path as Windows programs under Wine name it
-#   install_dir (the Unix path), installed_program (the Windows path), user
+#   install_dir (the Unix path), installed_program (the Windows path), user, and switches
+#   (the ones the updater passes to the installer)
 source "$root/tests/support/private_wine_prefix.sh"
 
 user=$(whoami)
 install_dir="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Tovima"
 installed_program="C:\\users\\$user\\AppData\\Local\\Programs\\Tovima\\tovima.exe"
+switches=(/VERYSILENT /SUPPRESSMSGBOXES /NORESTART)
 
 stripped() {
   x86_64-w64-mingw32-strip -o "$work/$2" "$1" || fail "could not strip $1"
@@ -28,6 +39,15 @@ stripped() {
 build_installer() {
   makensis -V1 "-DVERSION=$1" "-DEXE=$2" "-DOUTFILE=$work/tovima-$1-setup.exe" \
     "$root/installer/tovima.nsi" >/dev/null || fail "makensis failed for $1"
+}
+
+build_update_pair() {
+  program=$(stripped "$1" tovima.exe)
+  older="$work/older.exe"
+  cp "$program" "$older"
+  printf 'the release before' >>"$older"
+  build_installer 1.0.0 "$older"
+  build_installer 1.0.1 "$program"
 }
 
 run_installer() {
@@ -58,6 +78,14 @@ no_launcher() { [ -z "$(tool launcher)" ]; }
 
 start_program() {
   timeout 280 "$root/scripts/wine-run" "$1" </dev/null >/dev/null 2>&1 &
+}
+
+ended_by_own_exit() {
+  local job=$1 status=0
+  ended() { ! kill -0 "$job" 2>/dev/null; }
+  wait_for 10 ended || fail "$2: the launcher that ran before the install still runs"
+  wait "$job" || status=$?
+  [ "$status" = 0 ] || fail "$2: the launcher did not end through its own exit (exit code $status)"
 }
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
