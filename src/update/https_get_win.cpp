@@ -135,7 +135,8 @@ std::string failure(const HttpsUrl& url, const char* step) {
   return "could not " + std::string(step) + " " + url.text() + ": " + winhttp_error_text(code, system_text(code));
 }
 
-// The same for a step run within the pace: one that its limit ended fails with the pace.
+// The same for a step run within the pace. One that its limit ended waited until the pace
+// failed with no byte arriving, so it fails with the pace.
 std::string paced_failure(const PacedTransfer& transfer, const HttpsUrl& url, const char* step) {
   if (transfer.cut_short()) return transfer.failure(url);
   return failure(url, step);

@@ -7,8 +7,9 @@
 // Content-Length is refused before reading).
 //
 // The whole transfer, redirects included, keeps `pace` (transfer_pace.h): every blocking
-// WinHTTP step waits at most until the pace would fail, and the pace is checked between
-// steps, so a silent server ends at the pace's limit and a trickling one at its first byte
+// WinHTTP step waits at most until the moment the pace fails if no further byte arrives,
+// and the pace is told what arrived between steps, so a transfer that keeps its pace is
+// never cut, a silent server ends at the pace's limit and a trickling one at its first byte
 // after it. Blocking; safe from any thread.
 #pragma once
 

@@ -14,30 +14,29 @@ std::string duration_text(std::chrono::milliseconds duration) {
 
 }  // namespace
 
-TransferPace TransferPace::within(std::chrono::milliseconds deadline) { return TransferPace(0, deadline); }
+TransferPace TransferPace::within(std::chrono::milliseconds deadline) {
+  return TransferPace(0, deadline, std::nullopt);
+}
 
 TransferPace TransferPace::at_least(std::uint64_t bytes_per_second, std::chrono::milliseconds window) {
-  return TransferPace(std::max<std::uint64_t>(bytes_per_second, 1), window);
+  const std::uint64_t rate = std::max<std::uint64_t>(bytes_per_second, 1);
+  const std::uint64_t needed = rate * static_cast<std::uint64_t>(window.count()) / 1000;
+  return TransferPace(rate, window, RateWindow(window, needed));
 }
 
 std::chrono::milliseconds TransferPace::wait_limit(std::chrono::milliseconds elapsed) const {
-  const std::chrono::milliseconds end = is_deadline() ? span_ : window_start_ + span_;
-  return std::max(end - elapsed, shortest_wait);
+  return std::max(fails_at_ - elapsed, shortest_wait);
 }
 
 UpdateStatus TransferPace::check(std::chrono::milliseconds elapsed, std::uint64_t received, const std::string& url) {
-  if (is_deadline()) {
-    if (elapsed >= span_) return failure(url);
-    return std::nullopt;
+  // Bytes reported now came too late for a window that ended before now.
+  if (elapsed > fails_at_) return failure(url);
+  if (rate_ && received > rate_->received()) {
+    rate_->record(elapsed, received);
+    fails_at_ = rate_->falls_short_at();
   }
-  const std::chrono::milliseconds stretch = elapsed - window_start_;
-  if (stretch < span_) return std::nullopt;
-  // The average over the whole stretch: a check that comes late still judges it fairly.
-  const std::uint64_t needed = bytes_per_second_ * static_cast<std::uint64_t>(stretch.count()) / 1000;
-  const std::uint64_t during = received > received_at_window_start_ ? received - received_at_window_start_ : 0;
-  if (during < needed) return failure(url);
-  window_start_ = elapsed;
-  received_at_window_start_ = received;
+  // And now, when even with the new bytes the window that ends now holds too few.
+  if (elapsed >= fails_at_) return failure(url);
   return std::nullopt;
 }
 
