@@ -9,7 +9,11 @@ Besides the files:
   /stall/...            reads the request and never answers;
   /trickle-headers/...  sends a status line, then header bytes one every --gap seconds;
   /trickle-body/NAME    sends the headers of a 100 kB answer, then one byte every --gap
-                        seconds. NAME only gives the address its file name.
+                        seconds. NAME only gives the address its file name;
+  /stall-body/NAME      sends the headers of a 100 kB answer and its first 10 kB, then
+                        nothing more;
+  /paced/RATE/NAME      sends the folder's file NAME at RATE bytes per second, a slice
+                        every 20 ms, as a slow but steady server does.
 The slow ones go on until the client leaves or the server ends."""
 import argparse
 import functools
@@ -44,7 +48,36 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.path.startswith("/trickle-body/"):
             self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")
             return self.trickle(b"x" * 100000)
+        if self.path.startswith("/stall-body/"):
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + b"x" * 10000)
+            ending.wait()
+            return
+        if self.path.startswith("/paced/"):
+            _, _, rate, name = self.path.split("/", 3)
+            return self.paced(os.path.join(self.directory, name), int(rate))
         return super().do_GET()
+
+    def paced(self, path, rate):
+        with open(path, "rb") as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        # By every moment, what the rate allows since the start: a late slice is made up by
+        # the next one, so the average holds however the server's own threads are run.
+        start = time.monotonic()
+        sent = 0
+        while sent < len(data):
+            if ending.wait(0.02):
+                return
+            due = min(len(data), int((time.monotonic() - start) * rate))
+            if due > sent:
+                try:
+                    self.wfile.write(data[sent:due])
+                    self.wfile.flush()
+                except OSError:
+                    return
+                sent = due
 
     def trickle(self, data):
         for byte in data:

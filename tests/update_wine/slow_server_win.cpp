@@ -1,14 +1,16 @@
 // A slow update server under Wine: real WinHTTP against the test server's answers that
 // never come (/stall/), trickle their headers (/trickle-headers/) or trickle their body
 // (/trickle-body/), one byte every half second, for as long as the server runs (5
-// minutes). The deadline and the rate are the updater's own, made short here so that the
-// tests do not wait a minute; the time bounds below only tell "ended by the limit" from
-// "ran on with the server".
+// minutes); a package that stops after its start (/stall-body/); and one that comes
+// slowly but steadily (/paced/). The deadline and the rate are the updater's own, made
+// short here so that the tests do not wait minutes; the time bounds below tell "ended by
+// the limit" from "ran on with the server" or "ended early".
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,25 +62,64 @@ TEST_F(SlowServer, TheDescriptionEndsInAnErrorAtItsDeadline) {
   }
 }
 
-TEST_F(SlowServer, APackageBelowTheMinimumRateEndsInAnError) {
-  TransferLimits limits;
-  limits.package_min_rate = 1000;
-  limits.package_rate_window = milliseconds(2000);
-  const base::Result<Updater> made =
-      Updater::create(test_server::test_config(server() + "/slow-package.json", limits), platform_);
-  ASSERT_TRUE(made.ok());
-  const Updater& updater = made.value();
-  const auto checked = updater.check();
-  ASSERT_TRUE(checked.ok()) << checked.error();
-  ASSERT_TRUE(checked.value());
+// The package's floor in these tests: 3,000 bytes per second over windows of 1.5 seconds.
+// The stand-in installer (about 198 kB) that paced-package.json offers at 30,000 bytes per
+// second, ten times the floor, takes about 6.6 seconds: more than four windows.
+constexpr std::uint64_t test_floor = 3000;
+constexpr milliseconds test_window{1500};
+// How long after the pace's limit a transfer that breaks it may still run: the last read's
+// return and the server's and Wine's own pace under a busy machine.
+constexpr milliseconds test_margin{1000};
 
+struct TimedDownload {
+  UpdateStatus status;
+  milliseconds took;
+};
+
+// Checks `description` (which must offer an update) and downloads and installs what it
+// offers, under the test's floor; what the download ended with and how long it took.
+TimedDownload download_offered_by(const std::string& description, UpdatePlatform& platform) {
+  TransferLimits limits;
+  limits.package_min_rate = test_floor;
+  limits.package_rate_window = test_window;
+  const base::Result<Updater> made = Updater::create(test_server::test_config(server() + description, limits), platform);
+  if (!made.ok()) return {"the updater could not be made: " + made.error(), {}};
+  const auto checked = made.value().check();
+  if (!checked.ok()) return {"the check failed: " + checked.error(), {}};
+  if (!checked.value()) return {std::string("the check offered nothing"), {}};
   const auto started = std::chrono::steady_clock::now();
-  const UpdateStatus status = updater.download_and_install(*checked.value());
-  EXPECT_LT(seconds_since(started), seconds(8));
-  ASSERT_TRUE(status);
-  EXPECT_EQ(*status, "the download from " + server() +
-                              "/trickle-body/tovima-1.0.2-setup.exe was slower than 1000 bytes per second for 2 seconds");
-  EXPECT_FALSE(platform_.exited);
+  UpdateStatus status = made.value().download_and_install(*checked.value());
+  return {std::move(status),
+          std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started)};
+}
+
+// A healthy download is not cut at the end of a window: at ten times the floor it goes on
+// across every window it needs and installs.
+TEST_F(SlowServer, APackageAtTenTimesTheFloorCompletesAcrossManyWindowsAndInstalls) {
+  const std::filesystem::path log = test_server::use_installer_log_of_this_test();
+  const TimedDownload download = download_offered_by("/paced-package.json", platform_);
+  ASSERT_FALSE(download.status) << *download.status << " after " << download.took.count() << " ms";
+  EXPECT_GT(download.took, 4 * test_window);
+  EXPECT_TRUE(platform_.exited);
+  EXPECT_EQ(test_server::installer_report(log, seconds(30)), "/VERYSILENT\n/SUPPRESSMSGBOXES\n/NORESTART\n/UPDATE\n");
+}
+
+// A package below the floor ends in the error once a whole window has passed below it,
+// and not before: a trickle of two bytes a second at the first window's end, a stall one
+// window after its last byte (the first 10 kB, sent at once).
+TEST_F(SlowServer, APackageBelowTheFloorEndsWithinOneWindow) {
+  const char* cases[][2] = {{"/slow-package.json", "/trickle-body/tovima-1.0.2-setup.exe"},
+                            {"/stalled-package.json", "/stall-body/tovima-1.0.2-setup.exe"}};
+  for (const auto& [description, package] : cases) {
+    SCOPED_TRACE(description);
+    const TimedDownload download = download_offered_by(description, platform_);
+    ASSERT_TRUE(download.status);
+    EXPECT_EQ(*download.status, "the download from " + server() + package +
+                                    " was slower than 3000 bytes per second for 1500 ms");
+    EXPECT_GE(download.took, test_window);
+    EXPECT_LT(download.took, test_window + test_margin);
+    EXPECT_FALSE(platform_.exited);
+  }
 }
 
 // The program's own commands and runtime: four update calls (more than the runtime has

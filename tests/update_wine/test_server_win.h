@@ -1,6 +1,6 @@
 // What the updater's Wine tests share: the values update_over_https.sh passes in the
-// environment, the system's update platform with the end of the process only written
-// down, and the paths the trusted test server was asked for.
+// environment, the stand-in installer's report, the system's update platform with the end
+// of the process only written down, and the paths the trusted test server was asked for.
 //
 // The environment: TOVIMA_TEST_SERVER (trusted certificate, in this prefix only),
 // TOVIMA_TEST_UNTRUSTED_SERVER (a certificate nobody trusts), TOVIMA_TEST_PUBKEY (the
@@ -10,10 +10,17 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "update/system_update_platform.h"
@@ -46,6 +53,33 @@ inline bool was_requested(const std::string& path) {
     if (requested == path) return true;
   }
   return false;
+}
+
+// Where the stand-in installer started by the current test reports, inherited by it from
+// the environment; a report left by an earlier run of the same test is removed first.
+inline std::filesystem::path use_installer_log_of_this_test() {
+  const std::filesystem::path log =
+      std::filesystem::path(env("TOVIMA_TEST_LOGS")) /
+      (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
+  std::error_code ignored;
+  std::filesystem::remove(log, ignored);
+  ::SetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LOG", log.wstring().c_str());
+  return log;
+}
+
+// The stand-in installer's report, waited for a bounded time.
+inline std::string installer_report(const std::filesystem::path& log, std::chrono::seconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (std::filesystem::exists(log)) {
+      std::ifstream in(log, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      return text.str();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return "(no report)";
 }
 
 // The system's platform, except that the end of the process is only written down.

@@ -10,7 +10,10 @@
 #   - release descriptions: latest.json (1.0.2), tampered.json, same.json (1.0.1), old.json
 #     (1.0.0), replay.json (the signed 1.0.0 offered as 9.9.9), renamed.json (the signed
 #     1.0.2 under another file name), other-form.json (a comment of another form),
-#     big.json (over the 1 MiB limit), and slow-package.json, whose package trickles.
+#     big.json (over the 1 MiB limit), slow-package.json, whose package trickles,
+#     stalled-package.json, whose package stops after its first 10 kB, and
+#     paced-package.json, whose package comes at a steady 30,000 bytes per second (ten
+#     times the floor that slow_server_win.cpp sets).
 #   update_over_https.sh TESTS.exe INSTALLER.exe TRUST.exe
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -75,6 +78,8 @@ describe 9.9.9 tovima-1.0.0-setup.exe "$signed_1_0_0" >"$work/site/replay.json"
 describe 1.0.2 renamed-setup.exe "$signed_1_0_2" >"$work/site/renamed.json"
 describe 1.0.3 tovima-1.0.3-setup.exe "$other_form" >"$work/site/other-form.json"
 describe 1.0.2 trickle-body/tovima-1.0.2-setup.exe "$signed_1_0_2" >"$work/site/slow-package.json"
+describe 1.0.2 stall-body/tovima-1.0.2-setup.exe "$signed_1_0_2" >"$work/site/stalled-package.json"
+describe 1.0.2 paced/30000/tovima-1.0.2-setup.exe "$signed_1_0_2" >"$work/site/paced-package.json"
 python3 -c 'import sys; sys.stdout.write("{\"version\":\"1.0.2\",\"notes\":\"" + "n" * (1024 * 1024) + "\"}")' >"$work/site/big.json"
 
 TOVIMA_TEST_SERVER="$base" \

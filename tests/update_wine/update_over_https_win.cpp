@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -30,10 +29,8 @@ class UpdateOverHttps : public testing::Test {
  protected:
   void SetUp() override {
     if (server().empty()) GTEST_SKIP() << "run by update_over_https.sh";
-    // Each test's stand-in installer reports to a file of its own; the child inherits it.
-    log_ = fs::path(env("TOVIMA_TEST_LOGS")) /
-           (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
-    ::SetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LOG", log_.wstring().c_str());
+    // Each test's stand-in installer reports to a file of its own.
+    log_ = test_server::use_installer_log_of_this_test();
   }
   void TearDown() override { ::SetEnvironmentVariableW(L"TOVIMA_TEST_INSTALLER_LINGER_MS", nullptr); }
 
@@ -43,19 +40,8 @@ class UpdateOverHttps : public testing::Test {
     return std::move(made).value();
   }
 
-  // The stand-in installer's report, waited for a bounded time.
   std::string installer_report(std::chrono::seconds patience) const {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (fs::exists(log_)) {
-        std::ifstream in(log_, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return "(no report)";
+    return test_server::installer_report(log_, patience);
   }
 
   test_server::ExitRecordingPlatform platform_;
