@@ -1,5 +1,7 @@
 #include "support/webview2_standin_win.h"
 
+#include <algorithm>
+#include <iterator>
 #include <type_traits>
 
 #include "sys/utf16.h"
@@ -28,6 +30,7 @@ std::string StandInRuntime::load() {
   find(clear_calls_, "standin_clear_calls");
   find(calls_, "standin_calls");
   find(script_, "standin_script");
+  find(live_objects_, "standin_live_objects");
   find(fire_web_message_, "standin_fire_web_message");
   find(fire_web_message_in_, "standin_fire_web_message_in");
   find(page_window_, "standin_page_window");
@@ -49,6 +52,14 @@ std::vector<std::string> StandInRuntime::calls() const {
     }
   }
   return lines;
+}
+
+std::vector<std::string> StandInRuntime::faults() const {
+  const std::vector<std::string> all = calls();
+  std::vector<std::string> found;
+  std::copy_if(all.begin(), all.end(), std::back_inserter(found),
+               [](const std::string& call) { return call.rfind("fault: ", 0) == 0; });
+  return found;
 }
 
 }  // namespace tovima::test_support

@@ -24,8 +24,13 @@ class StandInRuntime {
   // Every call the runtime received since the last clear_calls, one per line.
   std::string calls_text() const { return calls_(); }
   std::vector<std::string> calls() const;
+  // The calls logged as faults ("fault: ..."): what the real runtime would not survive.
+  std::vector<std::string> faults() const;
   // The script the host added to the newest web view.
   std::wstring script() const { return script_(); }
+  // How many of the objects the runtime handed out are still referenced (by the host or by
+  // the runtime itself, as a controller holds its web view).
+  int live_objects() const { return live_objects_(); }
 
   // A web message from the newest page; 0 when there is no web view.
   int fire_web_message(const wchar_t* source, const wchar_t* json) const { return fire_web_message_(source, json); }
@@ -53,6 +58,7 @@ class StandInRuntime {
   void (*clear_calls_)() = nullptr;
   const char* (*calls_)() = nullptr;
   const wchar_t* (*script_)() = nullptr;
+  int (*live_objects_)() = nullptr;
   int (*fire_web_message_)(const wchar_t*, const wchar_t*) = nullptr;
   int (*fire_web_message_in_)(HWND, const wchar_t*, const wchar_t*) = nullptr;
   HWND (*page_window_)(HWND) = nullptr;

@@ -26,13 +26,6 @@ using test_support::pump_until;
 using test_support::ScopedEnvVar;
 using test_support::StandInRuntime;
 
-std::vector<std::string> faults(const std::vector<std::string>& calls) {
-  std::vector<std::string> found;
-  std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
-               [](const std::string& call) { return call.rfind("fault: ", 0) == 0; });
-  return found;
-}
-
 bool contains(const std::vector<std::string>& calls, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
@@ -186,7 +179,7 @@ TEST_F(HostInWindowsTest, ClosingEachWindowFromItsOwnPageEndsCleanlyTwiceInARow)
       settle();
 
       const std::vector<std::string> calls = standin.calls();
-      EXPECT_EQ(faults(calls), std::vector<std::string>()) << standin.calls_text();
+      EXPECT_EQ(standin.faults(), std::vector<std::string>()) << standin.calls_text();
       EXPECT_TRUE(contains(calls, R"(ICoreWebView2::PostWebMessageAsJson {"kind":"reply","id":7,"ok":true,"value":null})"))
           << "the page hears that its close went through\n" << standin.calls_text();
       EXPECT_EQ(contains(calls, "Controller::Close"), row.destroyed) << standin.calls_text();

@@ -19,6 +19,10 @@
 // - What the real runtime cannot survive is logged as a line that starts with "fault: ":
 //   a Close inside one of the web view's own events, the host window destroyed inside one,
 //   an event handler freed while its own Invoke runs.
+// - Objects live while they are referenced (objects.h): an event's arguments until the
+//   event has run, a response's stream until it has been read, a controller's web view with
+//   the controller, and the host's handlers until Close. standin_live_objects tells how many
+//   of the objects handed out are still referenced, so that tests see what the host keeps.
 //
 // For tests of the whole program, which cannot call the exports: when the variable
 // TOVIMA_STANDIN_LOG names a file, every call is also appended to it, and a Navigate is
@@ -34,137 +38,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "call_log.h"
+#include "objects.h"
 
 namespace {
 
-using Slot = void*;
-
-// --- call log and helpers ---------------------------------------------------------------
-
-std::vector<std::string>& call_log() {
-  static std::vector<std::string> log;
-  return log;
-}
-
-std::string narrow(const wchar_t* text) {
-  if (text == nullptr) return "(null)";
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string out(size > 0 ? size - 1 : 0, '\0');
-  if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  return out;
-}
-
-// The file of TOVIMA_STANDIN_LOG, or empty.
-const std::wstring& log_file() {
-  static const std::wstring path = [] {
-    wchar_t value[MAX_PATH];
-    const DWORD size = GetEnvironmentVariableW(L"TOVIMA_STANDIN_LOG", value, MAX_PATH);
-    return size > 0 && size < MAX_PATH ? std::wstring(value, size) : std::wstring();
-  }();
-  return path;
-}
-
-void record(std::string line) {
-  if (!log_file().empty()) {
-    // Opened for every line, so that the file is complete whenever the program is stopped.
-    if (FILE* file = _wfopen(log_file().c_str(), L"ab")) {
-      std::fputs((line + "\n").c_str(), file);
-      std::fclose(file);
-    }
-  }
-  call_log().push_back(std::move(line));
-}
+using namespace webview2_standin;
 
 wchar_t* task_string(const std::wstring& text) {
   auto* copy = static_cast<wchar_t*>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
   if (copy) wcscpy(copy, text.c_str());
   return copy;
-}
-
-bool same_iid(REFIID iid, const char* text) {
-  wchar_t wide[40];
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 40);
-  IID wanted;
-  return SUCCEEDED(IIDFromString(wide, &wanted)) && IsEqualIID(iid, wanted);
-}
-
-// Slots a test never expects: each records its own number, so a host that calls one by
-// mistake shows up in the log.
-template <int N>
-HRESULT STDMETHODCALLTYPE unexpected(void* self) {
-  record("unexpected slot " + std::to_string(N) + " of object " +
-         std::to_string(reinterpret_cast<std::uintptr_t>(self) % 100000));
-  return E_NOTIMPL;
-}
-
-template <int... N>
-void fill_unexpected(Slot* table, std::integer_sequence<int, N...>) {
-  ((table[N] = reinterpret_cast<Slot>(&unexpected<N>)), ...);
-}
-
-// Calls a method of a COM object the host handed us, by slot.
-template <class R, class... Args>
-R call_slot(void* object, int slot, Args... args) {
-  auto table = *static_cast<Slot**>(object);
-  return reinterpret_cast<R(STDMETHODCALLTYPE*)(void*, Args...)>(table[slot])(object, args...);
-}
-void add_ref(void* object) { call_slot<ULONG>(object, 1); }
-ULONG release(void* object) { return call_slot<ULONG>(object, 2); }
-
-// --- one base for every object: vtable pointer, reference count, identities --------------
-
-struct Object {
-  Slot* vtable;
-  LONG references = 1;
-  const char* name;
-  std::vector<const char*> iids;  // besides IUnknown
-  std::function<void()> destroy;
-};
-
-HRESULT STDMETHODCALLTYPE query_interface(Object* self, REFIID iid, void** out) {
-  if (out == nullptr) return E_POINTER;
-  bool known = same_iid(iid, "{00000000-0000-0000-C000-000000000046}");
-  for (const char* text : self->iids) known = known || same_iid(iid, text);
-  if (!known) {
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ++self->references;
-  *out = self;
-  return S_OK;
-}
-ULONG STDMETHODCALLTYPE object_add_ref(Object* self) { return ++self->references; }
-ULONG STDMETHODCALLTYPE object_release(Object* self) {
-  const LONG left = --self->references;
-  if (left == 0 && self->destroy) self->destroy();
-  return left;
-}
-
-template <int Slots>
-struct Table {
-  Slot slots[Slots];
-  Table() {
-    fill_unexpected(slots, std::make_integer_sequence<int, Slots>());
-    slots[0] = reinterpret_cast<Slot>(&query_interface);
-    slots[1] = reinterpret_cast<Slot>(&object_add_ref);
-    slots[2] = reinterpret_cast<Slot>(&object_release);
-  }
-  template <class F>
-  void set(int slot, F function) { slots[slot] = reinterpret_cast<Slot>(function); }
-};
-
-// Objects live until the process ends: the tests are short and a runtime object that the
-// host releases once too often must not crash the test that reveals it.
-template <class T>
-T* keep(std::unique_ptr<T> object) {
-  static std::vector<std::unique_ptr<Object>> all;
-  T* raw = object.get();
-  all.push_back(std::move(object));
-  return raw;
 }
 
 // --- completions from the message loop ------------------------------------------------------
@@ -212,7 +101,8 @@ struct Handler {
 struct Controller;
 
 struct WebView : Object {
-  Controller* controller = nullptr;
+  ~WebView();
+  Controller* controller = nullptr;  // null once the controller is gone
   std::vector<Handler> web_message;
   std::vector<Handler> resource_requested;
   std::vector<Handler> navigation_starting;
@@ -220,20 +110,20 @@ struct WebView : Object {
   std::wstring script;
 };
 
+// The web views still referenced, the newest last.
 std::vector<WebView*>& web_views() {
   static std::vector<WebView*> all;
   return all;
 }
 
 struct Response : Object {
-  IStream* content = nullptr;
+  Ref<IStream> content;  // until read: the stream's data is then the runtime's
   int status = 0;
   std::wstring reason;
   std::wstring headers;
 };
 
 HRESULT create_create_result = S_OK;  // what the entry point returns (tests may change it)
-std::string last_user_data_folder;
 
 Object* make_environment();
 Object* make_controller(HWND parent);
@@ -242,12 +132,10 @@ Object* make_controller(HWND parent);
 HRESULT STDMETHODCALLTYPE environment_create_controller(Object*, HWND parent, void* handler) {
   record("Environment::CreateCoreWebView2Controller");
   if (handler == nullptr) return E_POINTER;
-  add_ref(handler);
-  later([parent, handler] {
-    Object* controller = make_controller(parent);
-    call_slot<HRESULT>(handler, 3, static_cast<HRESULT>(S_OK), static_cast<void*>(controller));
-    release(controller);
-    release(handler);
+  later([parent, kept_handler = Ref<>::add(handler)] {
+    // The host takes its own reference to the controller; ours goes once it has heard.
+    const Ref<Object> controller = Ref<Object>::adopt(make_controller(parent));
+    call_slot<HRESULT>(kept_handler.get(), 3, static_cast<HRESULT>(S_OK), static_cast<void*>(controller.get()));
   });
   return S_OK;
 }
@@ -257,16 +145,12 @@ Slot* response_table();
 HRESULT STDMETHODCALLTYPE environment_create_response(Object*, IStream* content, int status, const wchar_t* reason,
                                                       const wchar_t* headers, void** out) {
   record("Environment::CreateWebResourceResponse " + std::to_string(status) + " " + narrow(reason));
-  auto response = std::make_unique<Response>();
-  response->vtable = response_table();
-  response->name = "Response";
-  response->iids = {"{AAFCC94F-FA27-48FD-97DF-830EF75AAEC9}"};
-  if (content) content->AddRef();
-  response->content = content;
+  auto* response = make_object<Response>(response_table(), "Response", {"{AAFCC94F-FA27-48FD-97DF-830EF75AAEC9}"});
+  response->content = Ref<IStream>::add(content);
   response->status = status;
   response->reason = reason ? reason : L"";
   response->headers = headers ? headers : L"";
-  *out = keep(std::move(response));
+  *out = response;
   return S_OK;
 }
 
@@ -284,11 +168,7 @@ Object* make_environment() {
     t.set(5, &environment_version);
     return t;
   }();
-  auto environment = std::make_unique<Object>();
-  environment->vtable = table.slots;
-  environment->name = "Environment";
-  environment->iids = {iid_environment};
-  return keep(std::move(environment));
+  return make_object<Object>(table.slots, "Environment", {iid_environment});
 }
 
 // Settings: 25 slots (Settings, Settings2 and Settings3 in one table).
@@ -329,11 +209,7 @@ Object* make_settings() {
     t.set(24, &put_setting<24>);
     return t;
   }();
-  auto settings = std::make_unique<Object>();
-  settings->vtable = table.slots;
-  settings->name = "Settings";
-  settings->iids = {iid_settings, iid_settings2, iid_settings3};
-  return keep(std::move(settings));
+  return make_object<Object>(table.slots, "Settings", {iid_settings, iid_settings2, iid_settings3});
 }
 
 // The web view: 61 slots.
@@ -358,7 +234,7 @@ void load_page(WebView* web_view, const std::wstring& uri);
 HRESULT STDMETHODCALLTYPE web_view_navigate(WebView* self, const wchar_t* uri) {
   record("ICoreWebView2::Navigate " + narrow(uri));
   if (!log_file().empty() && uri != nullptr) {
-    later([self, address = std::wstring(uri)] { load_page(self, address); });
+    later([kept = Ref<WebView>::add(self), address = std::wstring(uri)] { load_page(kept.get(), address); });
   }
   return S_OK;
 }
@@ -369,10 +245,8 @@ HRESULT STDMETHODCALLTYPE web_view_add_script(WebView* self, const wchar_t* scri
   record("ICoreWebView2::AddScriptToExecuteOnDocumentCreated");
   if (handler == nullptr) return E_POINTER;
   self->script = script ? script : L"";
-  add_ref(handler);
-  later([handler] {
-    call_slot<HRESULT>(handler, 3, static_cast<HRESULT>(S_OK), static_cast<const wchar_t*>(L"script-1"));
-    release(handler);
+  later([kept_handler = Ref<>::add(handler)] {
+    call_slot<HRESULT>(kept_handler.get(), 3, static_cast<HRESULT>(S_OK), static_cast<const wchar_t*>(L"script-1"));
   });
   return S_OK;
 }
@@ -408,17 +282,15 @@ WebView* make_web_view() {
     t.set(57, &web_view_add_filter);
     return t;
   }();
-  auto web_view = std::make_unique<WebView>();
-  web_view->vtable = table.slots;
-  web_view->name = "ICoreWebView2";
-  web_view->iids = {iid_web_view};
-  WebView* raw = keep(std::move(web_view));
-  web_views().push_back(raw);
-  return raw;
+  WebView* web_view = make_object<WebView>(table.slots, "ICoreWebView2", {iid_web_view});
+  web_views().push_back(web_view);
+  return web_view;
 }
 
 // The controller: 28 slots (Controller and Controller2 in one table).
 struct Controller : Object {
+  ~Controller();
+  Ref<WebView> held_web_view;  // the web view lives at least as long as its controller
   WebView* web_view = nullptr;
   HWND parent = nullptr;  // the host's window
   HWND page = nullptr;    // ours inside it, where the page takes keys
@@ -443,6 +315,11 @@ void release_handlers(WebView& web_view) {
     }
     list->clear();
   }
+}
+
+WebView::~WebView() {
+  release_handlers(*this);  // any added after Close
+  web_views().erase(std::find(web_views().begin(), web_views().end(), this));
 }
 
 // What the real Close does while it waits: the thread's messages are dispatched.
@@ -481,6 +358,7 @@ HRESULT STDMETHODCALLTYPE controller_notify_moved(Controller*) {
 }
 HRESULT STDMETHODCALLTYPE controller_close(Controller* self) {
   record("Controller::Close");
+  const Ref<Controller> kept = Ref<Controller>::add(self);  // whatever the loop lets go of meanwhile
   if (!self->events_running.empty()) {
     record(std::string("fault: Controller::Close inside ") + self->events_running.back());
   }
@@ -493,10 +371,21 @@ HRESULT STDMETHODCALLTYPE controller_close(Controller* self) {
 }
 HRESULT STDMETHODCALLTYPE controller_web_view(Controller* self, void** out) {
   record("Controller::get_CoreWebView2");
-  ++self->web_view->references;
+  add_ref(self->web_view);
   *out = self->web_view;
   return S_OK;
 }
+
+// The controller's last Release closes the web view as Close would, when the host has not.
+Controller::~Controller() {
+  if (!closed) {
+    closed = true;
+    release_handlers(*web_view);
+    if (IsWindow(page)) DestroyWindow(page);
+  }
+  web_view->controller = nullptr;
+}
+
 struct Color {
   BYTE a, r, g, b;
 };
@@ -545,15 +434,13 @@ Object* make_controller(HWND parent) {
     t.set(27, &controller_put_background);
     return t;
   }();
-  auto controller = std::make_unique<Controller>();
-  controller->vtable = table.slots;
-  controller->name = "Controller";
-  controller->iids = {iid_controller, iid_controller2};
+  auto* controller = make_object<Controller>(table.slots, "Controller", {iid_controller, iid_controller2});
   controller->web_view = make_web_view();
-  controller->web_view->controller = controller.get();
+  controller->held_web_view = Ref<WebView>::adopt(controller->web_view);
+  controller->web_view->controller = controller;
   controller->parent = parent;
   controller->page = make_page_window(parent);
-  return keep(std::move(controller));
+  return controller;
 }
 
 // --- event arguments ---------------------------------------------------------------------
@@ -561,9 +448,9 @@ Object* make_controller(HWND parent) {
 struct Arguments : Object {
   std::wstring uri;
   std::wstring json;
-  BOOL flag = FALSE;          // cancel or handled
-  void* response = nullptr;   // put_Response
-  Object* request = nullptr;
+  BOOL flag = FALSE;        // cancel or handled
+  Ref<> response;           // put_Response
+  Ref<Arguments> request;   // a request is served by the same getters
 };
 
 HRESULT STDMETHODCALLTYPE arguments_uri(Arguments* self, wchar_t** out) {
@@ -584,14 +471,13 @@ HRESULT STDMETHODCALLTYPE arguments_put_new_window(Arguments*, void* window) {
   return S_OK;
 }
 HRESULT STDMETHODCALLTYPE arguments_request(Arguments* self, void** out) {
-  ++self->request->references;
-  *out = self->request;
+  add_ref(self->request.get());
+  *out = self->request.get();
   return S_OK;
 }
 HRESULT STDMETHODCALLTYPE arguments_put_response(Arguments* self, void* response) {
   record("WebResourceRequestedEventArgs::put_Response");
-  if (response) add_ref(response);
-  self->response = response;
+  self->response = Ref<>::add(response);
   return S_OK;
 }
 HRESULT STDMETHODCALLTYPE request_method(Arguments*, wchar_t** out) {
@@ -599,19 +485,21 @@ HRESULT STDMETHODCALLTYPE request_method(Arguments*, wchar_t** out) {
   return S_OK;
 }
 
+// An event's arguments: the event holds them while it runs, handlers that keep them take
+// a reference of their own.
 template <int Slots>
-Arguments* make_arguments(Table<Slots>& table, const char* name, const char* iid) {
-  auto arguments = std::make_unique<Arguments>();
-  arguments->vtable = table.slots;
-  arguments->name = name;
-  arguments->iids = {iid};
-  return keep(std::move(arguments));
+Ref<Arguments> make_arguments(Table<Slots>& table, const char* name, const char* iid) {
+  return Ref<Arguments>::adopt(make_object<Arguments>(table.slots, name, {iid}));
 }
 
 // Delivers the event `name` to the web view's handlers (a copy of the list: Close empties
-// it), nothing once the web view is closed.
+// it), nothing once the web view is closed. The web view and its controller stay while the
+// event runs, whatever the handlers let go of.
 void invoke_all(const char* name, std::vector<Handler> handlers, WebView* sender, Object* arguments) {
-  Controller& controller = *sender->controller;
+  if (sender->controller == nullptr) return;
+  const Ref<WebView> kept_sender = Ref<WebView>::add(sender);
+  const Ref<Controller> kept_controller = Ref<Controller>::add(sender->controller);
+  Controller& controller = *kept_controller.get();
   const bool had_parent = IsWindow(controller.parent);
   for (const Handler& handler : handlers) {
     if (controller.closed) return;
@@ -634,10 +522,11 @@ void fire_web_message(WebView* web_view, const wchar_t* source, const wchar_t* j
     t.set(4, &arguments_json);
     return t;
   }();
-  Arguments* arguments = make_arguments(table, "WebMessageReceivedEventArgs", "{0F99A40C-E962-4207-9E92-E3D542EFF849}");
+  const Ref<Arguments> arguments =
+      make_arguments(table, "WebMessageReceivedEventArgs", "{0F99A40C-E962-4207-9E92-E3D542EFF849}");
   arguments->uri = source;
   arguments->json = json;
-  invoke_all("WebMessageReceived", web_view->web_message, web_view, arguments);
+  invoke_all("WebMessageReceived", web_view->web_message, web_view, arguments.get());
 }
 
 int fire_navigation(WebView* web_view, const wchar_t* uri) {
@@ -647,9 +536,10 @@ int fire_navigation(WebView* web_view, const wchar_t* uri) {
     t.set(8, &arguments_put_flag);
     return t;
   }();
-  Arguments* arguments = make_arguments(table, "NavigationStartingEventArgs", "{5B495469-E119-438A-9B18-7604F25F2E49}");
+  const Ref<Arguments> arguments =
+      make_arguments(table, "NavigationStartingEventArgs", "{5B495469-E119-438A-9B18-7604F25F2E49}");
   arguments->uri = uri;
-  invoke_all("NavigationStarting", web_view->navigation_starting, web_view, arguments);
+  invoke_all("NavigationStarting", web_view->navigation_starting, web_view, arguments.get());
   return arguments->flag;
 }
 
@@ -662,9 +552,10 @@ int fire_new_window(const wchar_t* uri) {
     t.set(6, &arguments_put_flag);
     return t;
   }();
-  Arguments* arguments = make_arguments(table, "NewWindowRequestedEventArgs", "{34ACB11C-FC37-4418-9132-F9C21D1EAFB9}");
+  const Ref<Arguments> arguments =
+      make_arguments(table, "NewWindowRequestedEventArgs", "{34ACB11C-FC37-4418-9132-F9C21D1EAFB9}");
   arguments->uri = uri;
-  invoke_all("NewWindowRequested", web_views().back()->new_window, web_views().back(), arguments);
+  invoke_all("NewWindowRequested", web_views().back()->new_window, web_views().back(), arguments.get());
   return arguments->flag;
 }
 
@@ -692,14 +583,16 @@ ResourceAnswer request_resource(WebView* web_view, const wchar_t* uri) {
     t.set(5, &arguments_put_response);
     return t;
   }();
-  Arguments* request = make_arguments(request_table, "WebResourceRequest", "{97055CD4-512C-4264-8B5F-E3F446CEA6A5}");
+  const Ref<Arguments> request =
+      make_arguments(request_table, "WebResourceRequest", "{97055CD4-512C-4264-8B5F-E3F446CEA6A5}");
   request->uri = uri;
-  Arguments* arguments = make_arguments(table, "WebResourceRequestedEventArgs", "{453E667F-12C7-49D4-BE6D-DDBE7956F57A}");
+  const Ref<Arguments> arguments =
+      make_arguments(table, "WebResourceRequestedEventArgs", "{453E667F-12C7-49D4-BE6D-DDBE7956F57A}");
   arguments->request = request;
-  invoke_all("WebResourceRequested", web_view->resource_requested, web_view, arguments);
+  invoke_all("WebResourceRequested", web_view->resource_requested, web_view, arguments.get());
   ResourceAnswer answer;
-  if (arguments->response == nullptr) return answer;
-  auto* response = static_cast<Response*>(arguments->response);
+  if (!arguments->response) return answer;
+  auto* response = static_cast<Response*>(arguments->response.get());
   if (response->vtable != response_table()) return answer;  // not one of ours
   answer.status = response->status;
   answer.headers = response->headers;
@@ -709,6 +602,7 @@ ResourceAnswer request_resource(WebView* web_view, const wchar_t* uri) {
     char chunk[4096];
     ULONG read = 0;
     while (SUCCEEDED(response->content->Read(chunk, sizeof chunk, &read)) && read > 0) answer.body.append(chunk, read);
+    response->content.reset();  // read: the runtime has no more use for the stream
   }
   return answer;
 }
@@ -797,8 +691,8 @@ void load_page(WebView* web_view, const std::wstring& uri) {
 // The web view of the window `parent` that is not closed, the newest first.
 WebView* open_web_view_in(HWND parent) {
   for (auto it = web_views().rbegin(); it != web_views().rend(); ++it) {
-    const Controller& controller = *(*it)->controller;
-    if (controller.parent == parent && !controller.closed) return *it;
+    const Controller* controller = (*it)->controller;
+    if (controller != nullptr && controller->parent == parent && !controller->closed) return *it;
   }
   return nullptr;
 }
@@ -816,12 +710,10 @@ __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironmentWithOpti
          (options ? "options" : "no-options"));
   if (FAILED(create_create_result)) return create_create_result;
   if (handler == nullptr) return E_POINTER;
-  add_ref(handler);
-  later([handler] {
-    Object* environment = make_environment();
-    call_slot<HRESULT>(handler, 3, static_cast<HRESULT>(S_OK), static_cast<void*>(environment));
-    release(environment);
-    release(handler);
+  later([kept_handler = Ref<>::add(handler)] {
+    // The host takes its own reference to the environment; ours goes once it has heard.
+    const Ref<Object> environment = Ref<Object>::adopt(make_environment());
+    call_slot<HRESULT>(kept_handler.get(), 3, static_cast<HRESULT>(S_OK), static_cast<void*>(environment.get()));
   });
   return S_OK;
 }
@@ -830,16 +722,20 @@ __declspec(dllexport) HRESULT STDMETHODCALLTYPE DllCanUnloadNow() { return S_FAL
 
 __declspec(dllexport) void standin_set_create_result(HRESULT result) { create_create_result = result; }
 
-__declspec(dllexport) void standin_clear_calls() { call_log().clear(); }
+__declspec(dllexport) void standin_clear_calls() { clear_calls(); }
 
 // The log, one call a line; valid until the next call of this function.
 __declspec(dllexport) const char* standin_calls() {
   static std::string text;
-  text.clear();
-  for (const std::string& line : call_log()) text += line + "\n";
+  text = calls_text();
   return text.c_str();
 }
 
+// How many of the objects the runtime handed out (environments, controllers, web views,
+// settings, event arguments, requests, responses) are still referenced.
+__declspec(dllexport) int standin_live_objects() { return live_objects(); }
+
+// How many web views are still referenced.
 __declspec(dllexport) int standin_web_view_count() { return static_cast<int>(web_views().size()); }
 
 // The script the host added to the last web view.
