@@ -211,6 +211,62 @@ TEST_F(LoadedHostTest, FollowsTheWindowAndCarriesEvents) {
   EXPECT_EQ(calls().back(), "Controller::Close");
 }
 
+// Lets the loop deliver what the runtime posted to it.
+void settle() { test_support::pump_until([] { return false; }, 200); }
+
+// What the host obtains from the runtime for a loaded page besides its controller and web
+// view: the settings, and the arguments, requests and responses of the page's events.
+void use_the_page(const StandInRuntime& standin) {
+  wchar_t headers[512] = {};
+  char body[256] = {};
+  int body_size = -1;
+  EXPECT_EQ(standin.fire_resource_request(L"https://tovima.invalid/index.html", headers, 512, body, 256, &body_size), 200);
+  EXPECT_EQ(standin.fire_resource_request(L"https://example.com/x.js", headers, 512, body, 256, &body_size), 403);
+  const wchar_t* source = L"https://tovima.invalid/settings.html";
+  EXPECT_EQ(standin.fire_web_message(source, LR"({"kind":"invoke","id":1,"command":"echo","args":1})"), 1);
+  EXPECT_EQ(standin.fire_web_message(source, LR"({"kind":"listen","id":2,"event":"tovima://shown"})"), 1);
+  EXPECT_EQ(standin.fire_navigation(L"https://tovima.invalid/settings.html"), 0);
+  EXPECT_EQ(standin.fire_navigation(L"https://example.com/"), 1);
+  EXPECT_EQ(standin.fire_new_window(L"https://example.com/"), 1);
+}
+
+TEST_F(WebViewHostTest, AClosedPageLeavesNoRuntimeObjectAndTheHostNoneOnceItEnds) {
+  const ScopedEnvVar folder("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", standin_runtime_folder());
+  const int before_host = standin.live_objects();
+  {
+    WebView2Host host(app, options());
+    ASSERT_TRUE(host.open_page("main", window.handle(), "index.html").ok());
+    ASSERT_TRUE(test_support::pump_until([&] { return host.page_loading("main"); })) << standin.calls_text();
+    const int with_main = standin.live_objects();
+    EXPECT_EQ(with_main - before_host, 3) << "the environment, and the controller and web view of the page";
+
+    WindowDeclaration declaration;
+    declaration.label = "settings";
+    app.add_window(declaration);
+    const HostWindow settings_window;
+    struct Case {
+      const char* name;
+      bool loaded;  // else closed before the runtime has made its web view
+    };
+    for (const Case& row : {Case{"a page that loaded and was used", true}, Case{"a page closed at once", false}}) {
+      SCOPED_TRACE(row.name);
+      standin.clear_calls();
+      ASSERT_TRUE(host.open_page("settings", settings_window.handle(), "settings.html").ok());
+      if (row.loaded) {
+        ASSERT_TRUE(test_support::pump_until([&] { return host.page_loading("settings"); })) << standin.calls_text();
+        EXPECT_EQ(standin.live_objects() - with_main, 2) << "its controller and web view";
+        use_the_page(standin);
+      }
+      host.close_page("settings");
+      settle();  // a web view still on its way arrives meanwhile
+      EXPECT_EQ(standin.live_objects(), with_main) << standin.calls_text();
+      EXPECT_EQ(standin.faults(), std::vector<std::string>()) << standin.calls_text();
+    }
+  }
+  settle();
+  EXPECT_EQ(standin.live_objects(), before_host);
+}
+
 TEST_F(WebViewHostTest, WithoutARuntimeTheProgramRunsOnAndSaysSoOnce) {
   // No folder variable and, in the test prefix, no EdgeUpdate keys: nothing to load.
   const ScopedEnvVar no_folder("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", std::nullopt);
