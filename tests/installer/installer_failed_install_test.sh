@@ -39,18 +39,6 @@ install_fails() {
   [ "$status" = 2 ] || fail "the install with $* over a held program file ended with $status, not 2"
   cmp -s "$older" "$install_dir/tovima.exe" || fail "the failed install with $* changed the old program"
 }
-# Starts the launcher from the install folder as a shell job of its own ($launcher).
-start_launcher() {
-  start_program "$installed_program"
-  launcher=$!
-  wait_for 60 launcher_runs_from "$installed_program" || fail "the installed launcher did not start"
-}
-# The launcher of job $launcher ended through its own exit, and a launcher runs again.
-launcher_started_again() {
-  ended_by_own_exit "$launcher" "$1"
-  wait_for 30 launcher_runs_from "$installed_program" || fail "$1: no launcher runs after the failed install"
-  [ "$(running "$installed_program")" = 1 ] || fail "$1: not exactly one launcher runs after the failed install"
-}
 
 install_fails "${switches[@]}"
 sleep 2

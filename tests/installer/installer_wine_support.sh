@@ -18,6 +18,11 @@
 #   no_launcher                       no launcher's single-instance window exists
 #   wait_for SECONDS COMMAND...       retries COMMAND until it succeeds, for up to SECONDS
 #   start_program WINDOWS_PATH        starts a program in the background; its shell job is $!
+#   start_launcher                    starts the installed launcher as a shell job of its own,
+#                                     $launcher, and waits until its window exists
+#   launcher_started_again WHAT       the launcher of job $launcher ended through its own
+#                                     exit, and exactly one launcher runs from the install
+#                                     folder again; WHAT names the case in a failure
 #   ended_by_own_exit JOB WHAT        the launcher of the shell job JOB ends within ten
 #                                     seconds with exit code 0, its own exit (not ended by
 #                                     force); WHAT names the case in a failure
@@ -86,6 +91,18 @@ ended_by_own_exit() {
   wait_for 10 ended || fail "$2: the launcher that ran before the install still runs"
   wait "$job" || status=$?
   [ "$status" = 0 ] || fail "$2: the launcher did not end through its own exit (exit code $status)"
+}
+
+start_launcher() {
+  start_program "$installed_program"
+  launcher=$!
+  wait_for 60 launcher_runs_from "$installed_program" || fail "the installed launcher did not start"
+}
+
+launcher_started_again() {
+  ended_by_own_exit "$launcher" "$1"
+  wait_for 30 launcher_runs_from "$installed_program" || fail "$1: no launcher runs after the install"
+  [ "$(running "$installed_program")" = 1 ] || fail "$1: not exactly one launcher runs after the install"
 }
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
