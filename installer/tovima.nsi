@@ -18,12 +18,16 @@
 ; install folder's are the same file as long, full paths, whatever spelling either was given
 ; in (8.3 names, letter case, "." and ".."). When the launcher was running from the install
 ; folder (or ended itself for an update), it is started again at the end, silent or not: an
-; interactive install offers it as the "Start Tovima" choice of its last page. When the
-; install does not complete (the program file cannot be replaced, the user aborts), the old
-; program still in the install folder is started again before the installer exits with its
-; error level, so a failed update never leaves the user without the launcher. The
-; uninstaller closes the program the same way and removes start with Windows. The user's
-; data folder is left alone by install and uninstall.
+; interactive install offers it as the "Start Tovima" choice of its last page. The new
+; program is unpacked beside the old one under a temporary name and moved over it in one
+; step only once it is whole, so an install that fails while writing it (a full disk) leaves
+; the old program as it was. When the install does not complete (the new program cannot be
+; written or moved over the old one, the user aborts), the temporary file is removed and the
+; old program still in the install folder is started again before the installer exits with
+; its error level, so a failed update never leaves the user without the launcher. The
+; uninstaller closes the program the same way, removes a temporary file that an install cut
+; short left behind, and removes start with Windows. The user's data folder is left alone
+; by install and uninstall.
 
 ; The program is x86-64 only, and so is the installer (Wine without 32-bit support runs it too).
 Target amd64-unicode
@@ -52,6 +56,11 @@ ManifestDPIAware true
 ; title is the application identifier. WM_CLOSE to it asks the launcher to quit.
 !define LAUNCHER_WINDOW_CLASS "TovimaSingleInstance"
 !define LAUNCHER_IDENTIFIER "com.sarvint.tovima"
+; The new program's name in the install folder until it is whole and moved over tovima.exe.
+!define STAGED_PROGRAM "tovima.exe.new"
+; MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH: the move replaces the old program, and
+; returns only once it is on the disk.
+!define MOVEFILE_REPLACE_ON_DISK 9
 ; How long the program gets to end by itself, in steps of a quarter second.
 !define QUIT_WAIT_STEPS 40
 
@@ -255,8 +264,21 @@ Section "Tovima" SecMain
   Call CloseInstalledProgram
   SetOutPath "$INSTDIR"
   SetOverwrite on
+  ; NSIS writes a file in place: written over tovima.exe, a write that fails partway (a full
+  ; disk) would leave neither program whole. So the new program is written beside it and
+  ; moved over it once whole. A write that fails aborts the install there and then, and
+  ; .onInstFailed removes what it wrote. A temporary file that an install cut short left
+  ; behind goes first.
+  Delete "$INSTDIR\${STAGED_PROGRAM}"
   ClearErrors
-  File "/oname=tovima.exe" "${EXE}"
+  File "/oname=${STAGED_PROGRAM}" "${EXE}"
+  ${IfNot} ${Errors}
+    ; NSIS's Rename never replaces a file that exists.
+    System::Call 'kernel32::MoveFileExW(w "$INSTDIR\${STAGED_PROGRAM}", w "$INSTDIR\tovima.exe", i ${MOVEFILE_REPLACE_ON_DISK}) i .r0'
+    ${If} $0 = 0
+      SetErrors
+    ${EndIf}
+  ${EndIf}
   ${If} ${Errors}
     ${IfNot} $SuppressMessageBoxes == 1
       MessageBox MB_OK|MB_ICONSTOP "Could not replace $INSTDIR\tovima.exe." /SD IDOK
@@ -290,9 +312,11 @@ Function .onInstSuccess
   ${EndIf}
 FunctionEnd
 
-; The section aborted (the program file could not be replaced, or the user chose Abort when
-; NSIS could not write it), silent or not: the old program is still in the install folder.
+; The section aborted (the new program could not be written or moved over the old one, or
+; the user chose Abort when NSIS could not write it), silent or not: the old program is
+; still in the install folder, whole.
 Function .onInstFailed
+  Delete "$INSTDIR\${STAGED_PROGRAM}"
   Call StartClosedLauncher
 FunctionEnd
 
@@ -305,6 +329,7 @@ Section "Uninstall"
   Call un.CloseInstalledProgram
   Delete "$SMPROGRAMS\Tovima.lnk"
   Delete "$INSTDIR\tovima.exe"
+  Delete "$INSTDIR\${STAGED_PROGRAM}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegValue HKCU "${AUTOSTART_RUN_KEY}" "${AUTOSTART_NAME}"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # An install that does not complete never leaves the user without the launcher: under
 # Wine, in a prefix of its own, with the real program, while another process holds the
-# installed tovima.exe open so that nobody can write it. Every such install exits with
-# error level 2 and leaves the old program in place, and then:
+# installed tovima.exe open so that nobody can replace it. Every such install exits with
+# error level 2 and leaves the old program in place and no temporary file beside it, and
+# then:
 #   silent, no launcher running                    starts nothing
 #   silent, started by the updater ("/UPDATE")     starts the launcher the updater ended
 #   silent, over the running launcher              starts the launcher it asked to quit
 #   interactive, over the running launcher, the
-#   user choosing Abort on the error and leaving   starts the launcher it asked to quit
+#   user confirming the error and leaving          starts the launcher it asked to quit
 # And an interactive install started by the updater that the user cancels on its first page
 # (exit code 1) starts the launcher the updater ended.
 #   installer_failed_install_test.sh PROGRAM.exe PROCESS_TOOL.exe
@@ -38,6 +39,7 @@ install_fails() {
   run_installer 1.0.1 "$@" || status=$?
   [ "$status" = 2 ] || fail "the install with $* over a held program file ended with $status, not 2"
   cmp -s "$older" "$install_dir/tovima.exe" || fail "the failed install with $* changed the old program"
+  [ ! -e "$install_dir/$staged_name" ] || fail "the failed install with $* left its temporary file"
 }
 
 install_fails "${switches[@]}"
@@ -75,14 +77,14 @@ interactive_ended_with() {
   cmp -s "$older" "$install_dir/tovima.exe" || fail "$2: the interactive installer changed the old program"
 }
 
-# Install on the folder page, Abort on NSIS's message that it cannot write the file, then
-# Cancel on the page that says the installation was aborted.
+# Install on the folder page, OK on the message that the program could not be replaced,
+# then Cancel on the page that says the installation was aborted.
 tool quit >/dev/null || fail "could not ask the launcher to quit"
 wait_for 30 no_launcher || fail "the launcher did not quit when asked"
 start_launcher
 start_interactive
 wait_for 60 click Install || fail "the interactive installer shows no Install button"
-wait_for 60 click Abort || fail "the interactive installer shows no error with an Abort button"
+wait_for 60 click OK || fail "the interactive installer shows no error with an OK button"
 wait_for 60 click Cancel || fail "the aborted interactive installer cannot be left"
 interactive_ended_with 2 "aborted"
 launcher_started_again "aborted"

@@ -27,13 +27,16 @@
 #                                     seconds with exit code 0, its own exit (not ended by
 #                                     force); WHAT names the case in a failure
 #   windows_path UNIX_PATH            the path as Windows programs under Wine name it
-#   install_dir (the Unix path), installed_program (the Windows path), user, and switches
-#   (the ones the updater passes to the installer)
+#   install_dir (the Unix path), installed_program (the Windows path), staged_name (the
+#   name in the install folder under which the installer unpacks the new program until it
+#   moves it over the old one), user, and switches (the ones the updater passes to the
+#   installer)
 source "$root/tests/support/private_wine_prefix.sh"
 
 user=$(whoami)
 install_dir="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Tovima"
 installed_program="C:\\users\\$user\\AppData\\Local\\Programs\\Tovima\\tovima.exe"
+staged_name=tovima.exe.new
 switches=(/VERYSILENT /SUPPRESSMSGBOXES /NORESTART)
 
 stripped() {
