@@ -71,7 +71,7 @@ std::unique_ptr<desktop::LinesPageHost> make_lines_host(desktop::App& app, const
 }
 
 [[noreturn]] void run_launcher(page_host::LineWriter& writer) {
-  // Never joined: the launcher's run ends the process when its loop ends.
+  // Never joined: run_app ends the process when its loop ends.
   std::optional<std::thread> reader;
   app::run([&writer, &reader](desktop::App& app, const app::AppContext& context,
                               desktop::CommandHandler dispatcher) -> std::unique_ptr<desktop::PageHost> {
@@ -81,13 +81,14 @@ std::unique_ptr<desktop::LinesPageHost> make_lines_host(desktop::App& app, const
   });
 }
 
-int run_bridge_test(page_host::LineWriter& writer) {
+[[noreturn]] void run_bridge_test(page_host::LineWriter& writer) {
   desktop::AppHooks hooks;
   // Its own guard per process, so that test runs side by side never hand over to each other.
   hooks.identifier = "com.sarvint.tovima.page-host." + std::to_string(::GetCurrentProcessId());
   hooks.windows = {test_window("main", true), test_window("settings", false)};
 
-  // The commands go first at the end: replies still on their way need the host.
+  // Never destroyed, nor the reader joined: run_app ends the process when its loop ends,
+  // and replies still on their way need the host and the commands.
   std::unique_ptr<desktop::LinesPageHost> host;
   std::unique_ptr<page_host::TestCommands> commands;
   std::optional<std::thread> reader;
@@ -99,10 +100,7 @@ int run_bridge_test(page_host::LineWriter& writer) {
     app.set_page_host(host.get());
     reader = start_input(app, *host);
   };
-  const int code = desktop::run_app(std::move(hooks), "TovimaPageHostTest", configure);
-  // The loop has ended: the reader saw the end of its input or is the one that asked.
-  if (reader && reader->joinable()) reader->join();
-  return code;
+  desktop::run_app(std::move(hooks), "TovimaPageHostTest", configure);
 }
 
 }  // namespace
@@ -112,7 +110,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   page_host::LineWriter writer(stdout);
-  if (argc == 2 && std::strcmp(argv[1], "--bridge-test") == 0) return run_bridge_test(writer);
+  if (argc == 2 && std::strcmp(argv[1], "--bridge-test") == 0) run_bridge_test(writer);
   if (argc == 2 && std::strcmp(argv[1], "--launcher") == 0) run_launcher(writer);
   std::fputs("usage: tovima_page_host.exe --launcher | --bridge-test\n", stderr);
   return 2;

@@ -4,7 +4,7 @@
 
 namespace tovima::test_support {
 
-int second_instance_main(const char* identifier) {
+void second_instance_main(const char* identifier) {
   desktop::AppHooks hooks;
   hooks.identifier = identifier;
   desktop::WindowDeclaration window;
@@ -14,7 +14,7 @@ int second_instance_main(const char* identifier) {
   hooks.setup = [](desktop::App&) {
     return desktop::Status::failure("a second instance must not get this far");
   };
-  return desktop::run_app(std::move(hooks), "TovimaTest");
+  desktop::run_app(std::move(hooks), "TovimaTest");
 }
 
 }  // namespace tovima::test_support

@@ -8,6 +8,6 @@ namespace tovima::test_support {
 
 constexpr char kSecondInstanceSwitch[] = "--tovima-second-instance";
 
-int second_instance_main(const char* identifier);
+[[noreturn]] void second_instance_main(const char* identifier);
 
 }  // namespace tovima::test_support

@@ -59,7 +59,7 @@ void run(const PageHostMaker& make_page_host) {
   };
   AppContext context = build_configuration();
   // The pages' commands and the update loop, with their async runtime: never destroyed
-  // (the process ends through _Exit below).
+  // (run_app ends the process when its loop ends).
   ProgramCommands commands(state, updater_config(context), update::make_system_update_platform());
   std::optional<desktop::IconImage> window_icon;
   if (context.default_window_icon.size() == 32 * 32 * 4) {
@@ -77,19 +77,15 @@ void run(const PageHostMaker& make_page_host) {
   hooks.identifier = context.identity.identifier;
   hooks.windows.push_back(context.launcher_window);
 
-  // Declared before the app so that it outlives the app's windows.
+  // Like everything here, never destroyed: run_app ends the process when its loop ends,
+  // and the background threads it never stops may still be using any of it.
   std::unique_ptr<desktop::PageHost> page_host;
-  const int code = desktop::run_app(std::move(hooks), context.identity.product_name,
-                                    [&page_host, &context, &make_page_host, &commands](desktop::WinApp& app) {
-                                      if (!make_page_host) return;
-                                      page_host = make_page_host(app, context, commands.dispatcher(app));
-                                      app.set_page_host(page_host.get());
-                                    });
-  std::fflush(stdout);
-  std::fflush(stderr);
-  // The background threads are never stopped or joined: end here, without running the
-  // destructors they might still be using.
-  std::_Exit(code);
+  desktop::run_app(std::move(hooks), context.identity.product_name,
+                   [&page_host, &context, &make_page_host, &commands](desktop::WinApp& app) {
+                     if (!make_page_host) return;
+                     page_host = make_page_host(app, context, commands.dispatcher(app));
+                     app.set_page_host(page_host.get());
+                   });
 }
 
 }  // namespace tovima::app

@@ -1,5 +1,6 @@
 #include "desktop/framework/app_win.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <utility>
@@ -24,10 +25,20 @@ Status to_status(const sys::Result<void>& result) {
   return Status::failure(result.error().message());
 }
 
+// Ends the process with `code` there and then: no destructor runs, no thread is stopped
+// first and no DLL is told to detach, so nothing that a background thread still uses goes
+// before the thread does, and no clean-up waits on a lock that a stopped thread held.
+// Only what the C runtime still buffers for standard output and error is written out.
+[[noreturn]] void end_process(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(code));
+  std::abort();  // not reached
+}
+
 [[noreturn]] void end_at_once(const std::string& error) {
   base::write_error_line("falha ao iniciar o Tovima: " + error);
-  ::TerminateProcess(::GetCurrentProcess(), 1);
-  std::abort();  // not reached
+  end_process(1);
 }
 
 }  // namespace
@@ -49,11 +60,15 @@ WinApp::WinApp(AppHooks hooks, std::string autostart_name)
 }
 
 WinApp::~WinApp() {
+  take_down();
+  destroy_hwnd();
+}
+
+void WinApp::take_down() {
   close_queue();
   windows_.clear();
   tray_.reset();
   hotkeys_.reset();
-  destroy_hwnd();
 }
 
 int WinApp::run() {
@@ -402,7 +417,7 @@ LRESULT WinApp::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
   return ::DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-int run_app(AppHooks hooks, std::string autostart_name, std::function<void(WinApp&)> configure) {
+void run_app(AppHooks hooks, std::string autostart_name, std::function<void(WinApp&)> configure) {
   enable_per_monitor_dpi_awareness();
   // Set once the app exists; hand-overs and close requests come only from the loop.
   WinApp* receiver = nullptr;
@@ -416,7 +431,7 @@ int run_app(AppHooks hooks, std::string autostart_name, std::function<void(WinAp
       [&receiver] {
         if (receiver != nullptr) receiver->receive_quit_request();
       });
-  if (!guard) return 0;  // another instance runs and has our arguments
+  if (!guard) end_process(0);  // another instance runs and has our arguments
 
   WinApp app(std::move(hooks), std::move(autostart_name));
   receiver = &app;
@@ -426,8 +441,11 @@ int run_app(AppHooks hooks, std::string autostart_name, std::function<void(WinAp
     if (Status started = app.start(); !started) end_at_once(started.error());
   });
   const int code = app.run();
-  receiver = nullptr;
-  return code;
+  app.take_down();
+  // The icon workers, the indexer, the runtime's pools and the pages' reply paths still
+  // hold the app (and the guard, the page host, the commands...). They are never stopped,
+  // so nothing of this frame or of the caller's may be destroyed: the process ends here.
+  end_process(code);
 }
 
 }  // namespace tovima::desktop

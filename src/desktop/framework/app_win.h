@@ -42,6 +42,11 @@ class WinApp final : public App, private BaseWindow<WinApp> {
   // Creates the declared windows and calls the setup hook: what run_app does when the
   // loop is ready. A failure is returned for the caller to end the process with.
   Status start();
+  // Main thread, once the loop has ended: the windows close (and their pages with them),
+  // the tray icons go and the shortcuts are given back, as the destructor would do them.
+  // The app itself stays usable for the threads that still call it: they find the loop
+  // ended.
+  void take_down();
 
   // Main thread only; `host` must outlive the app's windows.
   void set_page_host(PageHost* host) { page_host_ = host; }
@@ -117,15 +122,19 @@ class WinApp final : public App, private BaseWindow<WinApp> {
   bool queue_closed_ = false;
 };
 
-// The whole life of the application: the single-instance guard (a second start hands
-// over its arguments and returns 0 at once, creating nothing; a close request to its
-// window becomes on_quit_request), the loop window, the
-// declared windows, the setup hook, then the loop. Returns the loop's exit code. Creating
-// a declared window or the setup hook failing ends the process at once with
-// "falha ao iniciar o Tovima: " and the error on standard error.
+// The whole life of the application, and of its process: the single-instance guard (a
+// second start hands over its arguments and ends with 0 at once, creating nothing; a
+// close request to its window becomes on_quit_request), the loop window, the declared
+// windows, the setup hook, then the loop. Creating a declared window or the setup hook
+// failing ends the process at once with
+// "falha ao iniciar o Tovima: " and the error on standard error, and code 1.
+// When the loop ends, take_down() runs and the process ends with the loop's exit code
+// (standard output and error flushed), without destroying anything else: the program's
+// background threads are never stopped, and whatever they can reach, the app first of
+// all, stays until the process is gone.
 // `configure` runs once the WinApp exists, before any window: where the web view host
 // sets its hooks.
-int run_app(AppHooks hooks, std::string autostart_name,
-            std::function<void(WinApp&)> configure = {});
+[[noreturn]] void run_app(AppHooks hooks, std::string autostart_name,
+                          std::function<void(WinApp&)> configure = {});
 
 }  // namespace tovima::desktop

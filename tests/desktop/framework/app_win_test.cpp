@@ -271,5 +271,34 @@ TEST(WinAppPageHost, OpensPagesInDeclaredWindowsAndHearsWhatHappensToThem) {
                            [](const std::string& call) { return call.rfind("open", 0) == 0; }));
 }
 
+// What run_app does when the loop has ended, before the process ends: the pages close with
+// their windows, and a thread that calls the app later hears that the loop has ended.
+TEST(WinAppPageHost, TakingDownClosesThePagesAndLeavesTheAppToLateCallers) {
+  WinApp app(AppHooks{}, "TovimaTest");
+  RecordingPageHost host;
+  app.set_page_host(&host);
+  WindowDeclaration declaration = declared("main", 200, 100);
+  declaration.page = "index.html";
+  ASSERT_TRUE(app.create_window(declaration));
+  app.post([&app] { app.request_exit(0); });
+  ASSERT_EQ(app.run(), 0);
+
+  host.calls.clear();
+  app.take_down();
+  EXPECT_TRUE(contains(host.calls, "close main"));
+  EXPECT_FALSE(app.post([] {}));
+
+  Status emitted;
+  bool exists = true;
+  std::thread late([&] {
+    emitted = app.emit("tovima://icons", nullptr);
+    exists = app.window_exists("main");
+  });
+  late.join();
+  EXPECT_EQ(emitted.error(), "the event loop has ended");
+  EXPECT_FALSE(exists);
+  EXPECT_TRUE(host.sent.empty()) << "nothing reaches the pages once they are closed";
+}
+
 }  // namespace
 }  // namespace tovima::desktop

@@ -1,0 +1,67 @@
+#include "support/app_child_win.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+#include "desktop/framework/app_win.h"
+
+namespace tovima::test_support {
+namespace {
+
+using desktop::App;
+using desktop::AppHooks;
+using desktop::Status;
+
+AppHooks hooks_for(const char* identifier) {
+  AppHooks hooks;
+  hooks.identifier = identifier;
+  desktop::WindowDeclaration window;
+  window.label = "main";
+  window.visible = false;
+  hooks.windows.push_back(window);
+  return hooks;
+}
+
+// As the icon workers and the runtime's threads do: they are never stopped, and go on
+// calling the app while its loop ends and after. The loop ends once all four are at it.
+// While it runs they pause between calls, as the workers do (they make an icon, scan...),
+// which leaves the loop a moment without jobs to take its exit in; once it has ended,
+// they call as fast as they can.
+[[noreturn]] void busy_after_loop(const char* identifier) {
+  constexpr int kThreads = 4;
+  constexpr int kCallsBeforeExit = 200;
+  AppHooks hooks = hooks_for(identifier);
+  hooks.setup = [](App& app) {
+    static std::atomic<int> calls{0};
+    static std::atomic<int> at_work{0};
+    for (int i = 0; i < kThreads; ++i) {
+      std::thread([&app] {
+        ++at_work;
+        for (;;) {
+          const bool loop_running = app.emit("tovima://busy", nullptr).ok();
+          app.window_exists("main");
+          if (at_work == kThreads && ++calls == kCallsBeforeExit) app.request_exit(0);
+          if (loop_running) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      }).detach();
+    }
+    return Status();
+  };
+  desktop::run_app(std::move(hooks), "TovimaTest");
+}
+
+}  // namespace
+
+void app_child_main(std::string_view name, const char* identifier) {
+  if (name == "busy-after-loop") busy_after_loop(identifier);
+  std::fprintf(stderr, "no application case named %.*s\n", static_cast<int>(name.size()), name.data());
+  std::exit(2);
+}
+
+}  // namespace tovima::test_support
