@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -26,6 +27,18 @@ AppHooks hooks_for(const char* identifier) {
   window.visible = false;
   hooks.windows.push_back(window);
   return hooks;
+}
+
+// A setup hook that fails, by returning the failure or by throwing it. Should the failure
+// not end the process, the loop goes on to the exit with 0 asked for here.
+[[noreturn]] void setup_fails(const char* identifier, bool throws) {
+  AppHooks hooks = hooks_for(identifier);
+  hooks.setup = [throws](App& app) -> Status {
+    app.post([&app] { app.request_exit(0); });
+    if (throws) throw std::runtime_error("the tray menu could not be built");
+    return Status::failure("the tray menu could not be built");
+  };
+  desktop::run_app(std::move(hooks), "TovimaTest");
 }
 
 // As the icon workers and the runtime's threads do: they are never stopped, and go on
@@ -59,6 +72,8 @@ AppHooks hooks_for(const char* identifier) {
 }  // namespace
 
 void app_child_main(std::string_view name, const char* identifier) {
+  if (name == "setup-fails") setup_fails(identifier, false);
+  if (name == "setup-throws") setup_fails(identifier, true);
   if (name == "busy-after-loop") busy_after_loop(identifier);
   std::fprintf(stderr, "no application case named %.*s\n", static_cast<int>(name.size()), name.data());
   std::exit(2);

@@ -11,6 +11,9 @@ namespace tovima::test_support {
 constexpr char kAppChildSwitch[] = "--tovima-app-child";
 
 // The cases:
+//   setup-fails         the setup hook asks the loop to end with 0, then returns the
+//                       failure "the tray menu could not be built"
+//   setup-throws        the same, but it throws the failure as a std::runtime_error
 //   busy-after-loop     four threads keep calling the app, and one of them ends the loop
 // An unknown case ends the process with 2.
 [[noreturn]] void app_child_main(std::string_view name, const char* identifier);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <future>
 #include <utility>
 
@@ -95,8 +96,23 @@ Status WinApp::start() {
   for (const WindowDeclaration& declaration : hooks_.windows) {
     if (Status created = create_window(declaration); !created) return created;
   }
-  if (hooks_.setup) return hooks_.setup(*this);
+  if (hooks_.setup) {
+    if (Status set_up = call_setup_hook(); !set_up) return set_up;
+  }
   return {};
+}
+
+Status WinApp::call_setup_hook() {
+  // A hook that throws has failed as surely as one that returns a failure. Left to the
+  // main-thread job guard, it would cost a line on standard error and leave the program
+  // running without whatever the hook had still to make.
+  try {
+    return hooks_.setup(*this);
+  } catch (const std::exception& error) {
+    return Status::failure(error.what());
+  } catch (...) {
+    return Status::failure("unknown error");
+  }
 }
 
 void WinApp::receive_hand_over(std::vector<std::string> arguments, std::string working_folder) {

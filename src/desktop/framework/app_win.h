@@ -40,7 +40,8 @@ class WinApp final : public App, private BaseWindow<WinApp> {
   // are dropped, and later posts fail.
   int run();
   // Creates the declared windows and calls the setup hook: what run_app does when the
-  // loop is ready. A failure is returned for the caller to end the process with.
+  // loop is ready. A failure, or the hook's exception as one, is returned for the caller to
+  // end the process with.
   Status start();
   // Main thread, once the loop has ended: the windows close (and their pages with them),
   // the tray icons go and the shortcuts are given back, as the destructor would do them.
@@ -99,6 +100,7 @@ class WinApp final : public App, private BaseWindow<WinApp> {
   LRESULT on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void run_queued_jobs();
   void close_queue();
+  Status call_setup_hook();
   // Runs `operation` on the main thread; `ended` when the loop has ended.
   template <typename Operation, typename Value = std::invoke_result_t<Operation>>
   Value on_main(Value ended, Operation operation);
@@ -126,7 +128,7 @@ class WinApp final : public App, private BaseWindow<WinApp> {
 // second start hands over its arguments and ends with 0 at once, creating nothing; a
 // close request to its window becomes on_quit_request), the loop window, the declared
 // windows, the setup hook, then the loop. Creating a declared window or the setup hook
-// failing ends the process at once with
+// failing (or throwing) ends the process at once with
 // "falha ao iniciar o Tovima: " and the error on standard error, and code 1.
 // When the loop ends, take_down() runs and the process ends with the loop's exit code
 // (standard output and error flushed), without destroying anything else: the program's

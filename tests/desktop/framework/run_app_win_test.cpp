@@ -82,6 +82,18 @@ Ending run_child(const std::string& name) {
   return ending;
 }
 
+// Returned or thrown, the failure is written once, as the framework's own message, and the
+// process ends at once with 1 (it never reaches the exit with 0 that the hook asked for).
+TEST(RunApp, ASetupHookThatFailsEndsTheProcessWithItsError) {
+  for (const char* name : {"setup-fails", "setup-throws"}) {
+    const Ending ending = run_child(name);
+    ASSERT_TRUE(ending.ended) << name << ": the program ran on after its setup hook failed";
+    EXPECT_EQ(ending.code, 1u) << name;
+    EXPECT_EQ(ending.err, "falha ao iniciar o Tovima: the tray menu could not be built\n") << name;
+    EXPECT_EQ(ending.out, "") << name;
+  }
+}
+
 // Threads still calling the app when its loop ends find it there, answering that the loop
 // has ended, until the process ends with the loop's code. An app destroyed under them
 // shows as a crash report or a pure virtual call on standard error, or as another code.
