@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "desktop/framework/app_win.h"
+#include "desktop/framework/single_instance_win.h"
+#include "sys/utf16.h"
 
 namespace tovima::test_support {
 namespace {
@@ -18,6 +20,12 @@ namespace {
 using desktop::App;
 using desktop::AppHooks;
 using desktop::Status;
+
+// One line on standard output, written out at once: the process may end right after.
+void say(const char* line) {
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
 
 AppHooks hooks_for(const char* identifier) {
   AppHooks hooks;
@@ -39,6 +47,24 @@ AppHooks hooks_for(const char* identifier) {
     return Status::failure("the tray menu could not be built");
   };
   desktop::run_app(std::move(hooks), "TovimaTest");
+}
+
+// The request comes as the installer sends it, to the window it finds by class and title.
+[[noreturn]] void quit_while_starting(const char* identifier) {
+  AppHooks hooks = hooks_for(identifier);
+  hooks.setup = [](App&) {
+    say("setup");
+    return Status();
+  };
+  hooks.on_quit_request = [](App& app) {
+    say("quit");
+    app.request_exit(0);
+  };
+  desktop::run_app(std::move(hooks), "TovimaTest", [identifier](desktop::WinApp&) {
+    const HWND guard =
+        ::FindWindowExW(HWND_MESSAGE, nullptr, desktop::kInstanceWindowClass, sys::to_utf16(identifier).c_str());
+    if (guard == nullptr || !::PostMessageW(guard, WM_CLOSE, 0, 0)) say("no close request could be posted");
+  });
 }
 
 // As the icon workers and the runtime's threads do: they are never stopped, and go on
@@ -74,6 +100,7 @@ AppHooks hooks_for(const char* identifier) {
 void app_child_main(std::string_view name, const char* identifier) {
   if (name == "setup-fails") setup_fails(identifier, false);
   if (name == "setup-throws") setup_fails(identifier, true);
+  if (name == "quit-while-starting") quit_while_starting(identifier);
   if (name == "busy-after-loop") busy_after_loop(identifier);
   std::fprintf(stderr, "no application case named %.*s\n", static_cast<int>(name.size()), name.data());
   std::exit(2);

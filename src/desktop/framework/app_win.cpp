@@ -99,6 +99,8 @@ Status WinApp::start() {
   if (hooks_.setup) {
     if (Status set_up = call_setup_hook(); !set_up) return set_up;
   }
+  started_ = true;
+  if (std::exchange(quit_requested_, false)) receive_quit_request();
   return {};
 }
 
@@ -123,6 +125,12 @@ void WinApp::receive_hand_over(std::vector<std::string> arguments, std::string w
 }
 
 void WinApp::receive_quit_request() {
+  // While the app is starting, the request waits for the setup hook: quitting halfway
+  // would leave the rest of the start (the tray icon, the threads) to come after the quit.
+  if (!started_) {
+    quit_requested_ = true;
+    return;
+  }
   if (hooks_.on_quit_request) hooks_.on_quit_request(*this);
 }
 
@@ -435,8 +443,11 @@ LRESULT WinApp::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 
 void run_app(AppHooks hooks, std::string autostart_name, std::function<void(WinApp&)> configure) {
   enable_per_monitor_dpi_awareness();
-  // Set once the app exists; hand-overs and close requests come only from the loop.
+  // Set once the app exists. The guard's window hears another program only when this
+  // thread takes its messages: a close request that it hears before then is kept for the
+  // app, which keeps it in turn until it has started.
   WinApp* receiver = nullptr;
+  bool quit_requested = false;
   const std::unique_ptr<SingleInstanceGuard> guard = SingleInstanceGuard::acquire(
       hooks.identifier, current_hand_over(),
       [&receiver](HandOver hand_over) {
@@ -444,13 +455,18 @@ void run_app(AppHooks hooks, std::string autostart_name, std::function<void(WinA
           receiver->receive_hand_over(std::move(hand_over.arguments), std::move(hand_over.working_folder));
         }
       },
-      [&receiver] {
-        if (receiver != nullptr) receiver->receive_quit_request();
+      [&receiver, &quit_requested] {
+        if (receiver != nullptr) {
+          receiver->receive_quit_request();
+        } else {
+          quit_requested = true;
+        }
       });
   if (!guard) end_process(0);  // another instance runs and has our arguments
 
   WinApp app(std::move(hooks), std::move(autostart_name));
   receiver = &app;
+  if (quit_requested) app.receive_quit_request();
   if (configure) configure(app);
   // The windows and the setup hook come when the loop runs, as its first job.
   app.post([&app] {

@@ -41,7 +41,7 @@ class WinApp final : public App, private BaseWindow<WinApp> {
   int run();
   // Creates the declared windows and calls the setup hook: what run_app does when the
   // loop is ready. A failure, or the hook's exception as one, is returned for the caller to
-  // end the process with.
+  // end the process with. A quit request kept while starting is passed on after it.
   Status start();
   // Main thread, once the loop has ended: the windows close (and their pages with them),
   // the tray icons go and the shortcuts are given back, as the destructor would do them.
@@ -60,7 +60,8 @@ class WinApp final : public App, private BaseWindow<WinApp> {
   void set_autostart_entry(AutostartEntry entry) { autostart_ = std::move(entry); }
   // Hands a second start's arguments to the on_second_instance hook (on the main thread).
   void receive_hand_over(std::vector<std::string> arguments, std::string working_folder);
-  // Passes another program's request to quit to the on_quit_request hook (on the main thread).
+  // Passes another program's request to quit to the on_quit_request hook (on the main
+  // thread); one that comes before start() has finished waits for it.
   void receive_quit_request();
 
   // App
@@ -118,6 +119,8 @@ class WinApp final : public App, private BaseWindow<WinApp> {
   AutostartEntry autostart_;
   std::map<std::string, std::unique_ptr<NativeWindow>, std::less<>> windows_;
   PageHost* page_host_ = nullptr;
+  bool started_ = false;         // main thread only: start() has created everything
+  bool quit_requested_ = false;  // main thread only: a quit request waits for start()
 
   std::mutex queue_mutex_;  // guards jobs_ and queue_closed_
   std::deque<Job> jobs_;
@@ -126,9 +129,9 @@ class WinApp final : public App, private BaseWindow<WinApp> {
 
 // The whole life of the application, and of its process: the single-instance guard (a
 // second start hands over its arguments and ends with 0 at once, creating nothing; a
-// close request to its window becomes on_quit_request), the loop window, the declared
-// windows, the setup hook, then the loop. Creating a declared window or the setup hook
-// failing (or throwing) ends the process at once with
+// close request to its window becomes on_quit_request, kept until the setup hook has
+// run), the loop window, the declared windows, the setup hook, then the loop. Creating a
+// declared window or the setup hook failing (or throwing) ends the process at once with
 // "falha ao iniciar o Tovima: " and the error on standard error, and code 1.
 // When the loop ends, take_down() runs and the process ends with the loop's exit code
 // (standard output and error flushed), without destroying anything else: the program's

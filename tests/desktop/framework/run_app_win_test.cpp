@@ -94,6 +94,16 @@ TEST(RunApp, ASetupHookThatFailsEndsTheProcessWithItsError) {
   }
 }
 
+// What the installer sends may come while the program is still starting: it is kept, and
+// honoured once the setup hook has run.
+TEST(RunApp, AQuitRequestedWhileStartingComesAfterTheSetupHook) {
+  const Ending ending = run_child("quit-while-starting");
+  ASSERT_TRUE(ending.ended) << "the quit request was lost";
+  EXPECT_EQ(ending.code, 0u);
+  EXPECT_EQ(ending.out, "setup\nquit\n");
+  EXPECT_EQ(ending.err, "");
+}
+
 // Threads still calling the app when its loop ends find it there, answering that the loop
 // has ended, until the process ends with the loop's code. An app destroyed under them
 // shows as a crash report or a pure virtual call on standard error, or as another code.
