@@ -28,13 +28,6 @@ test_name=quit-while-busy
 source "$root/tests/support/private_wine_prefix.sh"
 wine_run="$root/scripts/wine-run"
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
 # How many lines of the file match; 0 while it does not exist.
 count() {
   local found

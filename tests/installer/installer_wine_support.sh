@@ -17,6 +17,7 @@
 #                                     process of that program file
 #   no_launcher                       no launcher's single-instance window exists
 #   wait_for SECONDS COMMAND...       retries COMMAND until it succeeds, for up to SECONDS
+#                                     (tests/support/private_wine_prefix.sh's)
 #   start_program WINDOWS_PATH        starts a program in the background; its shell job is $!
 #   start_launcher                    starts the installed launcher as a shell job of its own,
 #                                     $launcher, and waits until its window exists
@@ -61,14 +62,6 @@ build_update_pair() {
 run_installer() {
   local version=$1; shift
   timeout 120 "$root/scripts/wine-run" "$work/tovima-$version-setup.exe" "$@" </dev/null >/dev/null 2>&1
-}
-
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.25
-  done
 }
 
 uninstall_finished() { [ ! -e "$install_dir/uninstall.exe" ] && [ ! -e "$install_dir/tovima.exe" ]; }

@@ -1,7 +1,9 @@
 # Sourced by the Wine tests that need a prefix of their own. Expects `root` (the repository)
 # and `test_name`; gives a throw-away folder `work` holding a copy of the prepared prefix as
 # WINEPREFIX, removed together with its Wine server when the test ends (after the test's
-# own `before_cleanup`, when it defines one), and `fail`, which ends the test with a message.
+# own `before_cleanup`, when it defines one), `fail`, which ends the test with a message, and
+# `wait_for SECONDS COMMAND...`, which retries the command until it succeeds, for up to
+# SECONDS (false when it never did).
 template="${TOVIMA_WINE_TEMPLATE:-$root/build/wineprefix}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovima-$test_name-test.XXXXXX")
 export WINEPREFIX="$work/prefix"
@@ -15,5 +17,12 @@ remove_private_prefix() {
 }
 trap remove_private_prefix EXIT
 fail() { echo "$test_name test: $*" >&2; exit 1; }
+wait_for() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.25
+  done
+}
 
 "$root/scripts/wine-prefix-copy" "$template" "$WINEPREFIX" || fail "could not copy the Wine prefix"
