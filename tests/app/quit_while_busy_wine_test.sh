@@ -132,6 +132,7 @@ echo "quit-while-busy test: the page host ended $runs times with its input ($((S
 
 # --- tovima.exe ---------------------------------------------------------------------------
 started=$SECONDS
+longest_quit=0  # ms from asking (the asking tool's own start under Wine included) to the end
 for ((run = 1; run <= runs; run++)); do
   log="$work/standin-$run.log"
   WEBVIEW2_BROWSER_EXECUTABLE_FOLDER=$(windows_path "$standin") TOVIMA_STANDIN_LOG=$(windows_path "$log") \
@@ -140,15 +141,19 @@ for ((run = 1; run <= runs; run++)); do
   running=$!
   wait_for 120 icons_arrived "$log" || fail "tovima.exe run $run: no icons arrived: $(cat "$work/program.err")"
   # As the installer asks: WM_CLOSE to the single-instance window.
+  asked=$(date +%s%N)
   "$wine_run" "$tool_exe" quit </dev/null >/dev/null 2>&1 || fail "tovima.exe run $run could not be asked to quit"
   wait_for 120 ended || fail "tovima.exe run $run did not end when asked to quit"
+  took=$((($(date +%s%N) - asked) / 1000000))
+  [ "$took" -le "$longest_quit" ] || longest_quit=$took
   code=0
   wait "$running" || code=$?
   running=""
   judge "tovima.exe run $run" "$code" "$work/program.err"
   grep -q '^Controller::Close' "$log" || fail "tovima.exe run $run ended without closing its web view"
 done
-echo "quit-while-busy test: tovima.exe quit $runs times when asked ($((SECONDS - started)) s)"
+echo "quit-while-busy test: tovima.exe quit $runs times when asked ($((SECONDS - started)) s;" \
+  "at most $longest_quit ms from asking to its end)"
 
 [ "$failures" -eq 0 ] || fail "$failures of $((2 * runs)) runs crashed or failed on the way out"
 echo "quit-while-busy test: $((2 * runs)) runs ended with 0 and no crash"

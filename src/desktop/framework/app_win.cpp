@@ -87,6 +87,13 @@ int WinApp::run() {
     }
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
+    if (exit_code_) {
+      code = *exit_code_;
+      // Take back the quit message end_loop posted: a page's close during take_down runs
+      // a message loop of its own, which it would end early.
+      ::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+      break;
+    }
   }
   close_queue();
   return code;
@@ -174,7 +181,7 @@ bool WinApp::run_on_main_thread(Job job) {
 
 bool WinApp::request_exit(int code) {
   if (is_main_thread()) {
-    ::PostQuitMessage(code);
+    end_loop(code);
     return true;
   }
   {
@@ -182,6 +189,16 @@ bool WinApp::request_exit(int code) {
     if (queue_closed_) return false;
   }
   return ::PostMessageW(loop_window(), kExitLoopMessage, static_cast<WPARAM>(code), 0) != FALSE;
+}
+
+// The loop ends as soon as the message at hand has been handled. Waiting for the quit
+// message alone would not do: the system hands it over only when no posted message is
+// waiting, and while icon workers and tasks keep posting jobs there always is one. It is
+// still posted, so that a modal loop the request came from (a menu, a message box) ends
+// too.
+void WinApp::end_loop(int code) {
+  if (!exit_code_) exit_code_ = code;
+  ::PostQuitMessage(code);
 }
 
 void WinApp::run_queued_jobs() {
@@ -421,7 +438,7 @@ LRESULT WinApp::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       run_queued_jobs();
       return 0;
     case kExitLoopMessage:
-      ::PostQuitMessage(static_cast<int>(wparam));
+      end_loop(static_cast<int>(wparam));
       return 0;
     case kTrayCallbackMessage:
       tray_->on_callback(*this, wparam, lparam);

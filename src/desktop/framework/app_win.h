@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,8 @@ class WinApp final : public App, private BaseWindow<WinApp> {
   static constexpr WindowClass kWindowClass{.name = L"TovimaLoop", .where = "the event loop's window procedure"};
   LRESULT on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void run_queued_jobs();
+  // Main thread: ends the loop with `code` (the first request wins).
+  void end_loop(int code);
   void close_queue();
   Status call_setup_hook();
   // Runs `operation` on the main thread; `ended` when the loop has ended.
@@ -121,6 +124,7 @@ class WinApp final : public App, private BaseWindow<WinApp> {
   PageHost* page_host_ = nullptr;
   bool started_ = false;         // main thread only: start() has created everything
   bool quit_requested_ = false;  // main thread only: a quit request waits for start()
+  std::optional<int> exit_code_;  // main thread only: the loop ends with it after the message at hand
 
   std::mutex queue_mutex_;  // guards jobs_ and queue_closed_
   std::deque<Job> jobs_;

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 
@@ -197,6 +199,28 @@ TEST_F(WinAppTest, JobsFromOtherThreadsRunInOrderOnTheThreadThatMadeTheApp) {
   EXPECT_EQ(app_.run(), 0);
   worker.join();
   EXPECT_THAT(ran, ElementsAre(std::pair(1, main_thread), std::pair(2, main_thread)));
+}
+
+// Icon workers and the async runtime post jobs all the time while the launcher is busy; a
+// quit (the tray's, or the installer's close request) must still end the loop at once,
+// not once the queue happens to run dry.
+TEST_F(WinAppTest, AnExitRequestEndsTheLoopWhileOtherThreadsKeepPostingJobs) {
+  std::atomic<bool> refused_while_posting{false};
+  std::thread flood([&] {
+    // Long enough to show a loop that waits for a quiet moment; it never gets one here.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int posted = 0; std::chrono::steady_clock::now() < give_up; ++posted) {
+      // The quit comes from the main thread, as the tray's does, in the middle of the flood.
+      const bool queued = posted == 1000 ? app_.post([this] { app_.request_exit(7); }) : app_.post([] {});
+      if (!queued) {
+        refused_while_posting = true;
+        return;
+      }
+    }
+  });
+  EXPECT_EQ(app_.run(), 7);
+  flood.join();
+  EXPECT_TRUE(refused_while_posting) << "the loop ran on until the other thread stopped posting";
 }
 
 TEST_F(WinAppTest, KeepsAnExceptionInsideTheJobThatThrewIt) {
