@@ -144,8 +144,14 @@ state=$(launcher_state)
 [ "$(field count "$state")" = 1 ] || fail "expected one launcher window: $state"
 [ "$(field rect "$state")" = 564,455,792,226 ] || fail "the launcher is not where it belongs: $state"
 launcher=$(xdotool search --onlyvisible --name '^Tovima$' 2>/dev/null | head -1)
-xdotool getwindowgeometry "$launcher" | grep -q 'Position: 564,455 ' &&
-  xdotool getwindowgeometry "$launcher" | grep -q 'Geometry: 792x226' ||
+# Wine tells the X server of a window's place after Windows has it: the display may lag
+# behind for a moment, on a busy machine.
+displayed_in_place() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$launcher" 2>/dev/null)
+  grep -q 'Position: 564,455 ' <<<"$geometry" && grep -q 'Geometry: 792x226' <<<"$geometry"
+}
+wait_for 5 displayed_in_place ||
   fail "the display does not show the launcher at 564,455 in 792x226: $(xdotool getwindowgeometry "$launcher")"
 exstyle=$(field exstyle "$state")
 style=$(field style "$state")
