@@ -22,7 +22,6 @@ running=""
 before_cleanup() { [ -n "$running" ] && kill "$running" 2>/dev/null; }
 test_name=pages
 source "$root/tests/support/private_wine_prefix.sh"
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # --- with the stand-in runtime -------------------------------------------------------------
 log="$work/standin.log"

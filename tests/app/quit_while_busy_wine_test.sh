@@ -27,7 +27,6 @@ before_cleanup() { [ -n "$running" ] && kill "$running" 2>/dev/null; }
 test_name=quit-while-busy
 source "$root/tests/support/private_wine_prefix.sh"
 wine_run="$root/scripts/wine-run"
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # How many lines of the file match; 0 while it does not exist.
 count() {
   local found

@@ -28,6 +28,7 @@
 #                                     seconds with exit code 0, its own exit (not ended by
 #                                     force); WHAT names the case in a failure
 #   windows_path UNIX_PATH            the path as Windows programs under Wine name it
+#                                     (tests/support/private_wine_prefix.sh's)
 #   install_dir (the Unix path), installed_program (the Windows path), staged_name (the
 #   name in the install folder under which the installer unpacks the new program until it
 #   moves it over the old one), user, and switches (the ones the updater passes to the
@@ -100,5 +101,3 @@ launcher_started_again() {
   wait_for 30 launcher_runs_from "$installed_program" || fail "$1: no launcher runs after the install"
   [ "$(running "$installed_program")" = 1 ] || fail "$1: not exactly one launcher runs after the install"
 }
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }

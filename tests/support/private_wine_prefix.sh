@@ -3,7 +3,8 @@
 # WINEPREFIX, removed together with its Wine server when the test ends (after the test's
 # own `before_cleanup`, when it defines one), `fail`, which ends the test with a message, and
 # `wait_for SECONDS COMMAND...`, which retries the command until it succeeds, for up to
-# SECONDS (false when it never did).
+# SECONDS (false when it never did), and `windows_path UNIX_PATH`, the path as Windows
+# programs under Wine name it.
 template="${TOVIMA_WINE_TEMPLATE:-$root/build/wineprefix}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovima-$test_name-test.XXXXXX")
 export WINEPREFIX="$work/prefix"
@@ -24,5 +25,6 @@ wait_for() {
     sleep 0.25
   done
 }
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 "$root/scripts/wine-prefix-copy" "$template" "$WINEPREFIX" || fail "could not copy the Wine prefix"
