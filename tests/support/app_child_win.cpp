@@ -97,6 +97,12 @@ AppHooks hooks_for(const char* identifier) {
 
 }  // namespace
 
+void second_instance_main(const char* identifier) {
+  AppHooks hooks = hooks_for(identifier);
+  hooks.setup = [](App&) { return Status::failure("a second instance must not get this far"); };
+  desktop::run_app(std::move(hooks), "TovimaTest");
+}
+
 void app_child_main(std::string_view name, const char* identifier) {
   if (name == "setup-fails") setup_fails(identifier, false);
   if (name == "setup-throws") setup_fails(identifier, true);

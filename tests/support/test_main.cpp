@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "support/app_child_win.h"
-#include "support/second_instance_win.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/app_child_win.h"
 #include "support/message_pump_win.h"
-#include "support/second_instance_win.h"
 #include "support/temp_dir.h"
 #include "sys/unique_handle.h"
 #include "sys/utf16.h"
